@@ -1,0 +1,129 @@
+#pragma once
+// The services that stand in for the desktop platform. Each is one small
+// interface with a real implementation (services_real.cpp) and a test one
+// (tests/fakes.h). The program reaches them only through services().
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace platform {
+
+// ---- clock and timers -------------------------------------------------------
+
+// A timer the clock drives. fire() is called on the window thread.
+class TimerBackend {
+public:
+    virtual ~TimerBackend() = default;
+    // Starts (or restarts) a repeating timer. With alignToSecond the timer
+    // fires shortly after each wall-clock second begins instead of every
+    // intervalMs.
+    virtual void start(int intervalMs, bool alignToSecond) = 0;
+    virtual void stop() = 0;
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // The local wall-clock date and time (whole seconds are what matter).
+    virtual QDateTime now() const = 0;
+    virtual std::unique_ptr<TimerBackend> makeTimer(std::function<void()> fire) = 0;
+};
+
+// ---- message boxes and the input box ----------------------------------------
+
+enum class Buttons { Ok, OkCancel, YesNo };
+enum class Icon { None, Information, Critical };
+enum class Answer { Ok, Cancel, Yes, No };
+
+struct MessageBox {
+    QString text;
+    QString title;  // empty: untitled
+    Buttons buttons = Buttons::Ok;
+    Icon icon = Icon::None;
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // Modal; the text is always shown as plain text.
+    virtual Answer message(const MessageBox& box) = 0;
+    // One-line input box; Cancel gives "".
+    virtual QString input(const QString& prompt, const QString& title, const QString& defaultText) = 0;
+    // Colour chooser opened on `current` (&H00BBGGRR); false on Cancel.
+    virtual bool chooseColour(long current, long& chosen) = 0;
+};
+
+// ---- sound -----------------------------------------------------------------
+
+class SoundPlayer {
+public:
+    virtual ~SoundPlayer() = default;
+    // Plays a WAV file synchronously: returns when the sound has finished,
+    // or at once when it cannot be played. Never runs the event loop.
+    virtual void playSync(const QString& path) = 0;
+    // One short tone, synchronously.
+    virtual void beep() = 0;
+};
+
+// ---- notification-area icon --------------------------------------------------
+
+class Tray {
+public:
+    virtual ~Tray() = default;
+    // Whether the desktop has a notification area at all.
+    virtual bool available() const = 0;
+    // Adds the icon with the tip; refused (false) while the icon is present.
+    virtual bool add(const QString& tip) = 0;
+    // Deletes the icon; false when there was none.
+    virtual bool remove() = 0;
+    virtual bool present() const = 0;
+    virtual QString tip() const = 0;
+    // Shell notices: 515 left double click, 516 right button press, others.
+    std::function<void(int shellMessage)> onShellMessage;
+};
+
+// ---- the rest of the run-time platform ---------------------------------------
+
+class UrlOpener {
+public:
+    virtual ~UrlOpener() = default;
+    virtual bool open(const QString& url) = 0;
+};
+
+// Thrown by a test Process instead of ending the real process. It is not a
+// std::exception, so handlers that ignore run-time errors let it through.
+struct ProcessEnded {
+    int code;
+};
+
+class Process {
+public:
+    virtual ~Process() = default;
+    [[noreturn]] virtual void end(int code) = 0;
+    // The folder of the program's own file.
+    virtual QString programFolder() const = 0;
+    // Single instance: true when this process now holds the program's lock;
+    // false when another live instance holds it.
+    virtual bool acquireInstanceLock() = 0;
+};
+
+struct Services {
+    Clock* clock = nullptr;
+    Dialogs* dialogs = nullptr;
+    SoundPlayer* sound = nullptr;
+    Tray* tray = nullptr;
+    UrlOpener* url = nullptr;
+    Process* process = nullptr;
+};
+
+Services& services();
+
+// Installs the real implementations (the program's main does this).
+void installRealServices();
+
+// Yields to pending window messages.
+void doEvents();
+
+}  // namespace platform

@@ -1,0 +1,199 @@
+// The real services: the system clock with second-aligned timers, Qt's
+// message and input boxes, the colour dialog, Qt's tray icon, the desktop's
+// URL opener, and the process itself.
+
+#include "platform/instancelock.h"
+#include "platform/services.h"
+#include "platform/sound.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QUrl>
+#include <cstdio>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+class QtTimerBackend : public TimerBackend {
+public:
+    explicit QtTimerBackend(std::function<void()> fire) : fire_(std::move(fire)) {
+        timer_.setSingleShot(true);
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { onTimeout(); });
+    }
+    void start(int intervalMs, bool alignToSecond) override {
+        interval_ = intervalMs;
+        align_ = alignToSecond;
+        running_ = true;
+        schedule();
+    }
+    void stop() override {
+        running_ = false;
+        timer_.stop();
+    }
+
+private:
+    void schedule() {
+        if (align_) {
+            // Shortly after the next wall-clock second begins, so the clock
+            // label changes with the real second and every second is seen.
+            const int ms = QTime::currentTime().msec();
+            timer_.start(1000 - ms + 15);
+        } else {
+            timer_.start(std::max(1, interval_));
+        }
+    }
+    void onTimeout() {
+        if (!running_) return;
+        schedule();  // re-armed first: the handler may run for a long time
+        fire_();
+    }
+    QTimer timer_;
+    std::function<void()> fire_;
+    int interval_ = 0;
+    bool align_ = false;
+    bool running_ = false;
+};
+
+class SystemClock : public Clock {
+public:
+    QDateTime now() const override { return QDateTime::currentDateTime(); }
+    std::unique_ptr<TimerBackend> makeTimer(std::function<void()> fire) override {
+        return std::make_unique<QtTimerBackend>(std::move(fire));
+    }
+};
+
+class QtDialogs : public Dialogs {
+public:
+    Answer message(const MessageBox& box) override {
+        QMessageBox m(QApplication::activeWindow());
+        m.setTextFormat(Qt::PlainText);
+        m.setText(box.text);
+        m.setWindowTitle(box.title.isEmpty() ? QStringLiteral(" ") : box.title);
+        switch (box.icon) {
+        case Icon::None: m.setIcon(QMessageBox::NoIcon); break;
+        case Icon::Information: m.setIcon(QMessageBox::Information); break;
+        case Icon::Critical: m.setIcon(QMessageBox::Critical); break;
+        }
+        switch (box.buttons) {
+        case Buttons::Ok: m.setStandardButtons(QMessageBox::Ok); break;
+        case Buttons::OkCancel: m.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+        case Buttons::YesNo: m.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+        }
+        const int r = m.exec();
+        switch (r) {
+        case QMessageBox::Cancel: return Answer::Cancel;
+        case QMessageBox::Yes: return Answer::Yes;
+        case QMessageBox::No: return Answer::No;
+        default: return box.buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
+        }
+    }
+    QString input(const QString& prompt, const QString& title, const QString& defaultText) override {
+        bool ok = false;
+        const QString s = QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal,
+                                                defaultText, &ok);
+        return ok ? s : QString();
+    }
+    bool chooseColour(long current, long& chosen) override {
+        const QColor start(int(current & 0xFF), int((current >> 8) & 0xFF), int((current >> 16) & 0xFF));
+        const QColor c = QColorDialog::getColor(start, QApplication::activeWindow());
+        if (!c.isValid()) return false;
+        chosen = long(c.red()) | (long(c.green()) << 8) | (long(c.blue()) << 16);
+        return true;
+    }
+};
+
+class QtTray : public Tray {
+public:
+    QtTray() {
+        QObject::connect(&icon_, &QSystemTrayIcon::activated, [this](QSystemTrayIcon::ActivationReason r) {
+            if (!onShellMessage) return;
+            switch (r) {
+            case QSystemTrayIcon::DoubleClick:
+            case QSystemTrayIcon::Trigger:  // trays that report only one activation
+                onShellMessage(515);
+                break;
+            case QSystemTrayIcon::Context:
+                // The context menu set on the icon opens by itself.
+                break;
+            default: break;
+            }
+        });
+    }
+    bool available() const override { return QSystemTrayIcon::isSystemTrayAvailable(); }
+    bool add(const QString& tip) override {
+        if (icon_.isVisible()) return false;
+        icon_.setIcon(QApplication::windowIcon());
+        icon_.setToolTip(tip.toHtmlEscaped());
+        tip_ = tip;
+        icon_.show();
+        return true;
+    }
+    bool remove() override {
+        if (!icon_.isVisible()) return false;
+        icon_.hide();
+        return true;
+    }
+    bool present() const override { return icon_.isVisible(); }
+    QString tip() const override { return tip_; }
+    QSystemTrayIcon& icon() { return icon_; }
+
+private:
+    QSystemTrayIcon icon_;
+    QString tip_;
+};
+
+class DesktopUrlOpener : public UrlOpener {
+public:
+    bool open(const QString& url) override {
+        QUrl u = QUrl::fromUserInput(url);
+        if (!u.isValid()) return false;
+        return QDesktopServices::openUrl(u);
+    }
+};
+
+class RealProcess : public Process {
+public:
+    [[noreturn]] void end(int code) override {
+        std::fflush(nullptr);
+        ::_exit(code);
+    }
+    QString programFolder() const override { return QCoreApplication::applicationDirPath(); }
+    bool acquireInstanceLock() override { return lock_.acquire(programFolder()); }
+
+private:
+    InstanceLock lock_;
+};
+
+}  // namespace
+
+Tray* makeQtTray() { return new QtTray(); }
+
+void installRealServices() {
+    static SystemClock clock;
+    static QtDialogs dialogs;
+    static std::unique_ptr<SoundPlayer> sound = makePulseSoundPlayer();
+    static QtTray* tray = new QtTray();
+    static DesktopUrlOpener url;
+    static RealProcess process;
+    auto& s = services();
+    s.clock = &clock;
+    s.dialogs = &dialogs;
+    s.sound = sound.get();
+    s.tray = tray;
+    s.url = &url;
+    s.process = &process;
+}
+
+QSystemTrayIcon* realTrayIcon() {
+    auto* t = dynamic_cast<QtTray*>(services().tray);
+    return t ? &t->icon() : nullptr;
+}
+
+}  // namespace platform

@@ -1,0 +1,218 @@
+#include "tests/support/fakes.h"
+
+#include <QDir>
+#include <QFile>
+#include <sqlite3.h>
+#include <algorithm>
+#include <stdexcept>
+
+namespace testing_support {
+
+// ---- FakeClock ---------------------------------------------------------------
+
+class FakeTimer : public platform::TimerBackend {
+public:
+    FakeTimer(FakeClock* c, std::function<void()> f) : clock(c), fire(std::move(f)) { clock->timers_.push_back(this); }
+    ~FakeTimer() override {
+        if (clock) std::erase(clock->timers_, this);
+    }
+    void start(int intervalMs, bool align) override {
+        interval = intervalMs;
+        alignToSecond = align;
+        running = true;
+        due = nextDue(clock->now_);
+    }
+    void stop() override { running = false; }
+    QDateTime nextDue(const QDateTime& from) const {
+        if (alignToSecond) {
+            QDateTime t = from.addMSecs(-from.time().msec());
+            return t.addSecs(1);
+        }
+        return from.addMSecs(std::max(1, interval));
+    }
+    FakeClock* clock;
+    std::function<void()> fire;
+    int interval = 0;
+    bool alignToSecond = false;
+    bool running = false;
+    QDateTime due;
+};
+
+FakeClock::FakeClock() : now_(QDateTime(QDate(2012, 1, 5), QTime(8, 0, 0))) {}
+FakeClock::~FakeClock() {
+    for (FakeTimer* t : timers_) t->clock = nullptr;
+}
+
+std::unique_ptr<platform::TimerBackend> FakeClock::makeTimer(std::function<void()> fire) {
+    return std::make_unique<FakeTimer>(this, std::move(fire));
+}
+
+void FakeClock::set(const QDateTime& t) {
+    now_ = t;
+    for (FakeTimer* timer : timers_)
+        if (timer->running) timer->due = timer->nextDue(now_);
+}
+
+int FakeClock::runningTimers() const {
+    return int(std::count_if(timers_.begin(), timers_.end(), [](FakeTimer* t) { return t->running; }));
+}
+
+bool FakeClock::fireNext() {
+    FakeTimer* next = nullptr;
+    for (FakeTimer* t : timers_)
+        if (t->running && (!next || t->due < next->due)) next = t;
+    if (!next) return false;
+    if (next->due > now_) now_ = next->due;
+    next->due = next->nextDue(next->due);
+    next->fire();
+    return true;
+}
+
+void FakeClock::advance(qint64 ms) {
+    const QDateTime end = now_.addMSecs(ms);
+    for (;;) {
+        FakeTimer* next = nullptr;
+        for (FakeTimer* t : timers_)
+            if (t->running && t->due <= end && (!next || t->due < next->due)) next = t;
+        if (!next) break;
+        if (next->due > now_) now_ = next->due;
+        next->due = next->nextDue(next->due);
+        next->fire();
+    }
+    if (end > now_) now_ = end;
+}
+
+// ---- FakeDialogs -------------------------------------------------------------
+
+platform::Answer FakeDialogs::message(const platform::MessageBox& box) {
+    if (onMessage) onMessage(box);
+    platform::Answer a;
+    if (!answers.empty()) {
+        a = answers.front();
+        answers.pop_front();
+    } else {
+        a = box.buttons == platform::Buttons::YesNo ? platform::Answer::Yes : platform::Answer::Ok;
+    }
+    shown.push_back({box, a});
+    return a;
+}
+
+QString FakeDialogs::input(const QString& prompt, const QString& title, const QString& defaultText) {
+    inputCalls.push_back({prompt, title, defaultText});
+    if (inputs.empty()) return {};
+    QString s = inputs.front();
+    inputs.pop_front();
+    return s;
+}
+
+bool FakeDialogs::chooseColour(long, long&) { return false; }
+
+QStringList FakeDialogs::texts() const {
+    QStringList l;
+    for (const auto& s : shown) l << s.box.text;
+    return l;
+}
+
+// ---- RecordingSound ----------------------------------------------------------
+
+void RecordingSound::playSync(const QString& path) {
+    events.push_back({false, path, clock ? clock->now() : QDateTime()});
+    if (duringPlay) duringPlay(path);
+    if (clock && playMs > 0) clock->set(clock->now().addMSecs(playMs));
+}
+
+void RecordingSound::beep() { events.push_back({true, {}, clock ? clock->now() : QDateTime()}); }
+
+int RecordingSound::plays() const {
+    return int(std::count_if(events.begin(), events.end(), [](const Event& e) { return !e.beep; }));
+}
+int RecordingSound::beeps() const {
+    return int(std::count_if(events.begin(), events.end(), [](const Event& e) { return e.beep; }));
+}
+
+// ---- FakeTray ----------------------------------------------------------------
+
+bool FakeTray::add(const QString& tip) {
+    if (present_) {
+        log << "add refused";
+        return false;
+    }
+    present_ = true;
+    tip_ = tip;
+    log << "add:" + tip;
+    return true;
+}
+
+bool FakeTray::remove() {
+    if (!present_) {
+        log << "remove refused";
+        return false;
+    }
+    present_ = false;
+    log << "remove";
+    return true;
+}
+
+// ---- FakeProcess -------------------------------------------------------------
+
+void FakeProcess::end(int code) {
+    ++endCalls;
+    throw platform::ProcessEnded{code};
+}
+
+// ---- TestEnv -----------------------------------------------------------------
+
+TestEnv::TestEnv(bool withDatabase) {
+    if (!dir.isValid()) throw std::runtime_error("no temporary folder");
+    process.folder = dir.path();
+    sound.clock = &clock;
+    auto& s = platform::services();
+    saved_ = s;
+    s.clock = &clock;
+    s.dialogs = &dialogs;
+    s.sound = &sound;
+    s.tray = &tray;
+    s.url = &url;
+    s.process = &process;
+    if (withDatabase) makeDatabase(dbPath());
+}
+
+TestEnv::~TestEnv() { platform::services() = saved_; }
+
+void TestEnv::makeDatabase(const QString& path) const {
+    QFile f(QStringLiteral(CHIMEWICK_SCHEMA));
+    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("schema not readable");
+    const QByteArray schema = f.readAll();
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        throw std::runtime_error("cannot create test database");
+    char* msg = nullptr;
+    const int rc = sqlite3_exec(db, schema.constData(), nullptr, nullptr, &msg);
+    sqlite3_free(msg);
+    sqlite3_close(db);
+    if (rc != SQLITE_OK) throw std::runtime_error("schema failed");
+}
+
+void TestEnv::sql(const QString& statements) const {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(dbPath().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        throw std::runtime_error("cannot open test database");
+    char* msg = nullptr;
+    const int rc = sqlite3_exec(db, statements.toUtf8().constData(), nullptr, nullptr, &msg);
+    std::string m = msg ? msg : "";
+    sqlite3_free(msg);
+    sqlite3_close(db);
+    if (rc != SQLITE_OK) throw std::runtime_error("fixture SQL failed: " + m);
+}
+
+void TestEnv::writeFile(const QString& name, const QByteArray& bytes) const {
+    QFile f(dir.path() + "/" + name);
+    if (!f.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write file");
+    f.write(bytes);
+}
+
+QDateTime at(const QString& isoLocal) {
+    return QDateTime::fromString(isoLocal, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+}  // namespace testing_support

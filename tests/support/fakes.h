@@ -1,0 +1,147 @@
+#pragma once
+// Test implementations of the platform services, and a fixture that gives
+// each test its own program folder with a database made from the schema.
+
+#include "platform/services.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace testing_support {
+
+class FakeTimer;
+
+// A clock that stands still until a test moves it. Timers made from it fire
+// only when the test advances the clock past their due moment, in order.
+class FakeClock : public platform::Clock {
+public:
+    FakeClock();
+    ~FakeClock() override;
+    QDateTime now() const override { return now_; }
+    std::unique_ptr<platform::TimerBackend> makeTimer(std::function<void()> fire) override;
+
+    void set(const QDateTime& t);  // no timers fire
+    // Moves the clock forward, firing every timer that falls due on the way
+    // at its own moment.
+    void advance(qint64 ms);
+    // Moves to the next moment any running timer is due and fires it.
+    bool fireNext();
+    int runningTimers() const;
+
+private:
+    friend class FakeTimer;
+    QDateTime now_;
+    std::vector<FakeTimer*> timers_;
+};
+
+struct ShownBox {
+    platform::MessageBox box;
+    platform::Answer answer;
+};
+
+// Records every message box and answers from a script (default: OK / Yes).
+class FakeDialogs : public platform::Dialogs {
+public:
+    platform::Answer message(const platform::MessageBox& box) override;
+    QString input(const QString& prompt, const QString& title, const QString& defaultText) override;
+    bool chooseColour(long current, long& chosen) override;
+
+    std::vector<ShownBox> shown;
+    std::deque<platform::Answer> answers;  // taken in order; empty -> Ok/Yes
+    std::deque<QString> inputs;            // typed answers; empty -> Cancel ("")
+    struct InputCall {
+        QString prompt, title, defaultText;
+    };
+    std::vector<InputCall> inputCalls;
+    std::function<void(const platform::MessageBox&)> onMessage;  // runs inside the modal box
+    QStringList texts() const;
+};
+
+// Records every play and beep; a play can run a hook while it "plays" and
+// advance the fake clock by the sound's length.
+class RecordingSound : public platform::SoundPlayer {
+public:
+    void playSync(const QString& path) override;
+    void beep() override;
+    struct Event {
+        bool beep;
+        QString path;
+        QDateTime at;
+    };
+    std::vector<Event> events;
+    int plays() const;
+    int beeps() const;
+    std::function<void(const QString&)> duringPlay;
+    FakeClock* clock = nullptr;
+    qint64 playMs = 0;  // how far the clock moves during a play
+};
+
+class FakeTray : public platform::Tray {
+public:
+    bool available() const override { return hasArea; }
+    bool add(const QString& tip) override;
+    bool remove() override;
+    bool present() const override { return present_; }
+    QString tip() const override { return tip_; }
+    bool hasArea = true;
+    QStringList log;  // "add:<tip>", "add refused", "remove", "remove refused"
+
+private:
+    bool present_ = false;
+    QString tip_;
+};
+
+class FakeUrl : public platform::UrlOpener {
+public:
+    bool open(const QString& url) override {
+        opened << url;
+        return true;
+    }
+    QStringList opened;
+};
+
+class FakeProcess : public platform::Process {
+public:
+    [[noreturn]] void end(int code) override;
+    QString programFolder() const override { return folder; }
+    bool acquireInstanceLock() override { return !otherInstanceRunning; }
+    QString folder;
+    bool otherInstanceRunning = false;
+    int endCalls = 0;
+};
+
+// Every fake installed into platform::services(), and a fresh program folder
+// holding "chimewick.mdb" made from the schema (and, on request, a copy of
+// a real "alarm.wav").
+class TestEnv {
+public:
+    explicit TestEnv(bool withDatabase = true);
+    ~TestEnv();
+    QString folder() const { return dir.path(); }
+    QString dbPath() const { return dir.path() + "/chimewick.mdb"; }
+    void makeDatabase(const QString& path) const;
+    void writeFile(const QString& name, const QByteArray& bytes) const;
+    // Runs SQL directly on the test database (setting up fixtures).
+    void sql(const QString& statements) const;
+
+    QTemporaryDir dir;
+    FakeClock clock;
+    FakeDialogs dialogs;
+    RecordingSound sound;
+    FakeTray tray;
+    FakeUrl url;
+    FakeProcess process;
+
+private:
+    platform::Services saved_;
+};
+
+QDateTime at(const QString& isoLocal);  // "2012-01-05 08:59:59"
+
+}  // namespace testing_support

@@ -1,0 +1,2 @@
+// Placeholder until the pictures land.
+int main() { return 0; }
