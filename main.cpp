@@ -1,7 +1,18 @@
-#include <QApplication>
+// The program: the frame window is the start-up object.
+
+#include "mainwindow/mdichimewick.h"
 #include "platform/services.h"
+#include "resources/pictures.h"
+
+#include <QApplication>
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("chimewick"));
+    QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+    QApplication::setWindowIcon(pictures::windowIcon());
+    QApplication::setQuitOnLastWindowClosed(false);  // hiding into the tray is no exit
     platform::installRealServices();
-    return 0;
+    mdiChimewick();  // its load event is the whole start-up
+    return app.exec();
 }

@@ -1,0 +1,119 @@
+#pragma once
+// The alarm board: thirteen rows, the clock, the bottom panel and the three
+// timers. Handlers of a row's control arrays take the row index first.
+
+#include "platform/controls.h"
+#include "platform/forms.h"
+
+#include <QDateTime>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class FrmChimewick : public platform::Form {
+public:
+    FrmChimewick();
+    ~FrmChimewick() override;
+    QWidget* board() const { return widget(); }
+
+    // ---- the rows ----
+    std::array<platform::Button*, 13> cmdSetDateTime{};
+    std::array<platform::Label*, 13> lbl24{};
+    std::array<platform::TextBox*, 13> txtCWDate{};
+    std::array<platform::TextBox*, 13> txtCWTime{};
+    std::array<platform::Label*, 13> lblCountDownHours{};
+    std::array<platform::Label*, 13> lblRowNumber{};
+    std::array<platform::TextBox*, 13> txtCWDetails{};
+    std::array<platform::TextBox*, 13> txtWAVEFileNamePath{};
+    std::array<platform::Button*, 13> cmdSoundRow{};
+    std::array<platform::TextBox*, 13> txtURL{};
+    std::array<platform::Button*, 13> cmdOpenURL{};
+    std::array<platform::Button*, 13> cmdEditURL{};
+    std::array<platform::Label*, 13> lblUrlToolTip{};
+    std::array<platform::Button*, 13> cmdClearRow{};
+
+    // ---- the other controls ----
+    platform::Label *lblSetButton, *lblCWDate, *lblCWTime, *lblRows, *lblEventDesc, *txtCurrentDateTime;
+    platform::TextBox *txtJumpDay, *txtJumpHour, *txtJumpMinutes;
+    QWidget* picBottom;
+    platform::Button* cmdLoad;
+    platform::CheckBox *chkSoundOnOff, *chkShow, *chkTimeRow, *chkMinimizeToTray;
+    platform::TextBox* txtSoundOffTimes;
+    platform::Button* cmdSnooze;
+    platform::Button* cmdSave;
+    platform::Button* cmdClearForm;
+    std::unique_ptr<platform::Timer> tmrChimewick, tmrAlarmSoundFlash, tmrAlarmSound;
+
+    // The row whose sound the next play uses.
+    int16_t intSoundRow = 0;
+
+    // ---- public procedures ----
+    void subSetMainForeAndBackGroundColors();
+    void basLoadChimewicks(bool booAsk);
+    // True when every step of the save succeeded (a failed save is rolled back).
+    bool basSaveChimewicks();
+
+    // ---- the window's own events ----
+    void formLoad() override;
+    void formResize() override;
+    void Form_Load();
+    void Form_Resize();
+    void Form_MouseMove();
+
+    // ---- alarm engine ----
+    void tmrChimewick_Timer();
+
+    // ---- row entry ----
+    void txtCWTime_KeyPress(int Index, int& KeyAscii);
+    void txtCWDate_Change(int Index);
+    void txtCWTime_Change(int Index);
+    void txtCWDetails_Change(int Index);
+    void txtCWDate_KeyUp(int Index, int KeyCode, int Shift);
+    void txtCWTime_KeyUp(int Index, int KeyCode, int Shift);
+    void txtCWDate_LostFocus(int Index);
+    void txtCWTime_LostFocus(int Index);
+    void txtCWDetails_LostFocus(int Index);
+    void subSet24HourLabel(int Index);
+    void subResetDetailsBackColor(int Index);
+
+    // ---- row store ----
+    void cmdLoad_Click();
+    void cmdSave_Click();
+
+    // ---- sound ----
+    void subPlayRowSound(const int16_t& Row);
+    void subTurnOffAlarm();
+    void subShowAlarmsToPlay();
+    void tmrAlarmSound_Timer();
+    void tmrAlarmSoundFlash_Timer();
+    void cmdSnooze_Click();
+    void txtSoundOffTimes_LostFocus();
+    void subApplyChimewickFormProgramSettings();
+
+    // ---- setting check boxes ----
+    void chkSoundOnOff_Click();
+    void chkShow_Click();
+    void chkTimeRow_Click();
+    void chkMinimizeToTray_Click();
+
+    // ---- time row ----
+    void txtJumpDay_DblClick();
+    void txtJumpHour_DblClick();
+    void txtJumpMinutes_DblClick();
+
+private:
+    void buildRows();
+    void buildOthers();
+    void setTabOrder();
+    void emptyRowAfterError(int i);
+    // Trip bookkeeping: the moment each row last tripped, the texts seen at
+    // the last tick, and the clock moment after which a moment still trips.
+    QDateTime lastTripped_[13];
+    QString seenDate_[13], seenTime_[13];
+    QDateTime armedFrom_[13];
+    QDateTime prevTick_;
+    QString lastClockCaption_;
+};
+
+extern platform::FormInstance<FrmChimewick> frmChimewick;

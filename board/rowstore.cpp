@@ -1,0 +1,132 @@
+// The row store: the 13 rows to and from the table tblchimewick.
+
+#include "board/engine.h"
+#include "board/frmchimewick.h"
+#include "mainwindow/mdichimewick.h"
+#include "platform/dates.h"
+#include "platform/services.h"
+#include "store/conversions.h"
+#include "store/errors.h"
+#include "store/modvariables.h"
+
+using namespace platform;
+
+void FrmChimewick::basLoadChimewicks(bool booAsk) {
+    bool goOn = true;
+    if (booAsk && booDataChanged && !mdiChimewick().mnuDonotAskAnyMoreQuestions->isChecked()) {
+        goOn = services().dialogs->message({QStringLiteral("You will lose any of your current work, are you sure?"),
+                                            QStringLiteral("UNDO and RELOAD PREVIOUS DATA: ARE YOU SURE?"),
+                                            Buttons::YesNo, Icon::None}) == Answer::Yes;
+    }
+    try {
+        if (goOn) {
+            auto rs = MyDB()->openRecordset(QStringLiteral("SELECT * FROM tblchimewick ORDER BY lngchimewickid;"),
+                                            RecordsetKind::Snapshot);
+            for (int i = 0; i < 13; ++i) {
+                lblCountDownHours[i]->setCaption(QString());
+                if (const auto b = engine::schemeBackground(intColorPick)) setBackColor(txtCWDetails[i], *b);
+                if (!rs->eof()) {
+                    const QString dateText = strNoNull(rs->field(QStringLiteral("dtchimewickmmmddyyyy")));
+                    const QString url = strNoNull(rs->field(QStringLiteral("strURL")));
+                    txtURL[i]->setText(url);
+                    if (url.isEmpty()) {
+                        lblUrlToolTip[i]->setCaption(QStringLiteral("?"));
+                        setToolTipText(lblUrlToolTip[i], QStringLiteral("Reveals the URL description."));
+                    } else {
+                        lblUrlToolTip[i]->setCaption(QStringLiteral("*"));
+                        setToolTipText(lblUrlToolTip[i], url);
+                    }
+                    txtWAVEFileNamePath[i]->setText(strNoNull(rs->field(QStringLiteral("strWAVEFileNamePath"))));
+                    txtCWDate[i]->setText(dates::formatDateText(dateText));
+                    const QString timeText = strNoNull(rs->field(QStringLiteral("dtchimewickhhnn")));
+                    txtCWTime[i]->setText(timeText.isEmpty() ? QString() : dates::formatTimeText(timeText));
+                    if (dates::isDate(dateText))
+                        lbl24[i]->hide();
+                    else if (!timeText.isEmpty() && timeText.contains(QLatin1Char(':')))
+                        lbl24[i]->show();
+                    txtCWDetails[i]->setText(strNoNull(rs->field(QStringLiteral("strchimewick"))));
+                    rs->moveNext();
+                } else {
+                    txtCWDate[i]->setText(QString());
+                    txtCWTime[i]->setText(QString());
+                    txtCWDetails[i]->setText(QString());
+                    lbl24[i]->hide();
+                }
+                strCWDate[i] = txtCWDate[i]->text();
+                strCWTime[i] = txtCWTime[i]->text();
+            }
+            rs->close();
+        }
+        // Rows kept after a No are still unsaved changes.
+        booDataChanged = goOn ? false : booDataChanged;
+        txtJumpDay_DblClick();
+        txtJumpHour_DblClick();
+        txtJumpMinutes_DblClick();
+        booCheckAlarms = true;
+    } catch (const RuntimeError& e) {
+        showError(QStringLiteral("basLoadChimewicks"), e, false);
+    }
+}
+
+bool FrmChimewick::basSaveChimewicks() {
+    // One connection and one transaction: the delete and the 13 records
+    // land together or not at all. Each failing step still shows its box.
+    bool ok = true;
+    auto step = [&](auto&& f) {
+        try {
+            f();
+        } catch (const RuntimeError& e) {
+            ok = false;
+            showError(QStringLiteral("basSaveChimewicks"), e, false);
+        }
+    };
+    booDataChanged = false;
+    auto db = MyDB();
+    step([&] { db->beginTrans(); });
+    step([&] { db->execute(QStringLiteral("delete * from tblchimewick;")); });
+    std::unique_ptr<Recordset> rs;
+    step([&] { rs = db->openRecordset(QStringLiteral("tblchimewick"), RecordsetKind::Table); });
+    for (int i = 0; i < 13; ++i) {
+        lblCountDownHours[i]->setCaption(QString());
+        if (!rs) continue;
+        step([&] {
+            rs->addNew();
+            const QString date = txtCWDate[i]->text();
+            if (dates::isDate(strNoNull(Variant(date))))
+                rs->setField(QStringLiteral("dtchimewickmmmddyyyy"), Variant(strNoNull(Variant(date))));
+            if (!txtCWTime[i]->text().isEmpty())
+                rs->setField(QStringLiteral("dtchimewickhhnn"), Variant(strNoNull(Variant(txtCWTime[i]->text()))));
+            if (!txtCWDetails[i]->text().isEmpty())
+                rs->setField(QStringLiteral("strchimewick"), Variant(strNoNull(Variant(txtCWDetails[i]->text()))));
+            rs->setField(QStringLiteral("booRepeat"), Variant(!lbl24[i]->isHidden()));
+            rs->setField(QStringLiteral("strURL"), Variant(strNoNull(Variant(txtURL[i]->text()))));
+            rs->setField(QStringLiteral("strWAVEFileNamePath"),
+                         Variant(strNoNull(Variant(txtWAVEFileNamePath[i]->text()))));
+            rs->update();
+        });
+    }
+    if (rs) step([&] { rs->close(); });
+    if (ok) step([&] { db->commitTrans(); });
+    if (!ok) {
+        try {
+            db->rollback();
+        } catch (const RuntimeError&) {
+        }
+        booDataChanged = true;  // nothing was stored: the rows are still unsaved
+    }
+    booCheckAlarms = true;
+    return ok;
+}
+
+void FrmChimewick::cmdLoad_Click() {
+    basLoadChimewicks(true);
+    lngWindowState = 0;
+    booCheckAlarms = true;
+}
+
+void FrmChimewick::cmdSave_Click() {
+    // After a failed save the board keeps the rows the user just typed.
+    if (basSaveChimewicks()) basLoadChimewicks(false);
+    lngWindowState = 0;
+    booCheckAlarms = true;
+}

@@ -1,0 +1,230 @@
+#include "platform/controls.h"
+
+#include "platform/services.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPalette>
+#include <QValidator>
+
+namespace platform {
+
+void placeTwips(QWidget* w, int left, int top, int width, int height) {
+    w->setGeometry(px(left), px(top), px(width), px(height));
+}
+
+QColor vbColor(long bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
+long toVb(const QColor& c) { return long(c.red()) | (long(c.green()) << 8) | (long(c.blue()) << 16); }
+
+void setBackColor(QWidget* w, long bgr) {
+    w->setProperty("vbBackColor", QVariant::fromValue<qlonglong>(bgr));
+    QPalette p = w->palette();
+    const QColor c = vbColor(bgr);
+    p.setColor(QPalette::Base, c);
+    p.setColor(QPalette::Window, c);
+    p.setColor(QPalette::Button, c);
+    w->setPalette(p);
+    if (qobject_cast<QLabel*>(w) == nullptr || w->autoFillBackground()) w->setAutoFillBackground(true);
+}
+
+long backColor(const QWidget* w) { return long(w->property("vbBackColor").toLongLong()); }
+
+void setForeColor(QWidget* w, long bgr) {
+    w->setProperty("vbForeColor", QVariant::fromValue<qlonglong>(bgr));
+    QPalette p = w->palette();
+    const QColor c = vbColor(bgr);
+    p.setColor(QPalette::Text, c);
+    p.setColor(QPalette::WindowText, c);
+    p.setColor(QPalette::ButtonText, c);
+    w->setPalette(p);
+}
+
+long foreColor(const QWidget* w) { return long(w->property("vbForeColor").toLongLong()); }
+
+void setToolTipText(QWidget* w, const QString& text) {
+    w->setProperty("vbToolTip", text);
+    // Qt reads a tooltip that looks like markup as rich text: escape it and
+    // keep the line breaks and blanks as they are.
+    w->setToolTip(text.isEmpty() ? QString()
+                                 : QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() +
+                                       QStringLiteral("</p>"));
+}
+
+QString toolTipText(const QWidget* w) { return w->property("vbToolTip").toString(); }
+
+void setVbFont(QWidget* w, const QString& family, double points, bool bold) {
+    QFont f(family);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    w->setFont(f);
+}
+
+// ---- TextBox -----------------------------------------------------------------
+
+namespace {
+// Filters and limits what the user types, pastes or drops. Text set from
+// code does not pass through a validator.
+class TypingValidator : public QValidator {
+public:
+    explicit TypingValidator(TextBox* box) : QValidator(box), box_(box) {}
+    State validate(QString& input, int& pos) const override {
+        const QString before = box_->text();
+        if (box_->onKeyPress) {
+            // Filter only what is new: the common head and tail stay as they are.
+            int head = 0;
+            while (head < before.size() && head < input.size() && before[head] == input[head]) ++head;
+            int tail = 0;
+            while (tail < before.size() - head && tail < input.size() - head &&
+                   before[before.size() - 1 - tail] == input[input.size() - 1 - tail])
+                ++tail;
+            const QString inserted = input.mid(head, input.size() - head - tail);
+            const QString kept = box_->filterIncoming(inserted);
+            if (kept != inserted) {
+                input = input.left(head) + kept + input.right(tail);
+                pos = std::clamp(head + int(kept.size()), 0, int(input.size()));
+            }
+        }
+        const int limit = box_->typingLimit();
+        if (limit > 0 && input.size() > limit && input.size() > before.size()) return Invalid;
+        return Acceptable;
+    }
+
+private:
+    TextBox* box_;
+};
+}  // namespace
+
+TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
+    setValidator(new TypingValidator(this));
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (onChange) onChange();
+    });
+    setFrame(true);
+}
+
+void TextBox::setTypingLimit(int chars) { limit_ = chars; }
+
+QString TextBox::filterIncoming(const QString& s) const {
+    if (!onKeyPress) return s;
+    QString out;
+    for (QChar c : s) {
+        int k = c.unicode();
+        onKeyPress(k);
+        if (k != 0) out += QChar(k);
+    }
+    return out;
+}
+
+void TextBox::keyPressEvent(QKeyEvent* e) {
+    if (onKeyDown) onKeyDown(e->key(), int(e->modifiers() >> 25));
+    const QString t = e->text();
+    if (onKeyPress && t.size() == 1 && t[0].unicode() >= 32 && t[0].unicode() != 127) {
+        int k = t[0].unicode();
+        onKeyPress(k);
+        if (k == 0) return;  // dropped
+        if (k != t[0].unicode()) {
+            QKeyEvent replaced(e->type(), 0, e->modifiers(), QString(QChar(k)));
+            QLineEdit::keyPressEvent(&replaced);
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void TextBox::keyReleaseEvent(QKeyEvent* e) {
+    QLineEdit::keyReleaseEvent(e);
+    if (!onKeyUp || e->isAutoRepeat()) return;
+    int code = e->key();
+    if (code == Qt::Key_Return || code == Qt::Key_Enter) code = 13;
+    onKeyUp(code, int(e->modifiers() >> 25));
+}
+
+static bool movedWithinProgram(Qt::FocusReason r) {
+    // A message box, a popup menu or another application taking the focus
+    // is no move between controls.
+    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
+}
+
+void TextBox::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    if (onGotFocus && movedWithinProgram(e->reason())) onGotFocus();
+}
+
+void TextBox::focusOutEvent(QFocusEvent* e) {
+    QLineEdit::focusOutEvent(e);
+    if (onLostFocus && movedWithinProgram(e->reason())) onLostFocus();
+}
+
+void TextBox::mouseDoubleClickEvent(QMouseEvent* e) {
+    QLineEdit::mouseDoubleClickEvent(e);
+    if (onDblClick) onDblClick();
+}
+
+// ---- CheckBox / Label / Button -----------------------------------------------
+
+CheckBox::CheckBox(QWidget* parent) : QCheckBox(parent) {
+    connect(this, &QCheckBox::clicked, this, [this] {
+        if (onClick) onClick();
+    });
+}
+
+void CheckBox::setValue(int v) {
+    const bool on = v != 0;
+    if (on == isChecked()) return;
+    setChecked(on);
+    if (onClick) onClick();
+}
+
+Label::Label(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setAutoFillBackground(false);
+}
+
+void Label::setOpaque(bool opaque) { setAutoFillBackground(opaque); }
+
+void Label::setSingleBorder(bool on) {
+    setFrameShape(on ? QFrame::Box : QFrame::NoFrame);
+    setLineWidth(1);
+}
+
+Button::Button(QWidget* parent) : QPushButton(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    connect(this, &QPushButton::clicked, this, [this] {
+        if (onClick) onClick();
+    });
+}
+
+void Button::setStrikethrough(bool on) {
+    QFont f = font();
+    f.setStrikeOut(on);
+    setFont(f);
+}
+
+// ---- Timer -------------------------------------------------------------------
+
+Timer::Timer(std::function<void()> handler, bool alignToSecond) : handler_(std::move(handler)), align_(alignToSecond) {
+    backend_ = services().clock->makeTimer([this] { handler_(); });
+}
+
+Timer::~Timer() = default;
+
+void Timer::setInterval(int ms) {
+    if (ms == interval_) return;
+    interval_ = ms;
+    apply();
+}
+
+void Timer::setEnabled(bool on) {
+    if (on == enabled_) return;
+    enabled_ = on;
+    apply();
+}
+
+void Timer::apply() {
+    if (enabled_ && interval_ > 0)
+        backend_->start(interval_, align_);
+    else
+        backend_->stop();
+}
+
+}  // namespace platform

@@ -1,0 +1,152 @@
+#include "platform/forms.h"
+
+#include "platform/controls.h"
+
+#include <QEvent>
+#include <QTimer>
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+std::vector<std::function<void(Form*)>>& forgetHooks() {
+    static std::vector<std::function<void(Form*)>> h;
+    return h;
+}
+void forget(Form* f) {
+    for (auto& h : forgetHooks()) h(f);
+}
+}  // namespace
+
+// Watches the frame widget for state and size changes made outside the
+// form's own setters (the user, the window manager).
+class FormEvents : public QObject {
+public:
+    explicit FormEvents(Form* f) : form_(f) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::WindowStateChange || e->type() == QEvent::Resize) {
+            if (!form_->applying_) form_->raiseResizeIfChanged();
+        }
+        return false;
+    }
+
+private:
+    Form* form_;
+};
+
+bool CloseToUnload::eventFilter(QObject*, QEvent* e) {
+    if (e->type() == QEvent::Close) {
+        e->ignore();
+        unload_();
+        return true;
+    }
+    return false;
+}
+
+void addForgetHook(std::function<void(Form*)> hook) { forgetHooks().push_back(std::move(hook)); }
+
+std::vector<Form*>& loadedForms() {
+    static std::vector<Form*> list;
+    return list;
+}
+
+void registerLoaded(Form* f) { loadedForms().push_back(f); }
+
+Form::Form(const char* name, QWidget* widget) : name_(name), widget_(widget) {
+    events_ = std::make_unique<FormEvents>(this);
+    widget->installEventFilter(events_.get());
+    lastSize_ = widget->size();
+}
+
+Form::~Form() {
+    if (frame_) frame_->removeEventFilter(events_.get());
+    if (widget_) {
+        widget_->removeEventFilter(events_.get());
+        QWidget* w = frame_ ? frame_.data() : widget_.data();
+        delete w;
+    }
+}
+
+void Form::setFrameWidget(QWidget* f) {
+    widget_->removeEventFilter(events_.get());
+    frame_ = f;
+    f->installEventFilter(events_.get());
+    lastSize_ = f->size();
+}
+
+int Form::windowState() const {
+    const Qt::WindowStates s = frame()->windowState();
+    if (s & Qt::WindowMinimized) return 1;
+    if (s & Qt::WindowMaximized) return 2;
+    return 0;
+}
+
+void Form::raiseResizeIfChanged() {
+    const int state = windowState();
+    const QSize size = frame()->size();
+    if (state == lastState_ && size == lastSize_) return;
+    lastState_ = state;
+    lastSize_ = size;
+    formResize();
+}
+
+void Form::setWindowState(int state) {
+    if (state == windowState()) return;
+    applying_ = true;
+    Qt::WindowStates s = frame()->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+    if (state == 1) s |= Qt::WindowMinimized;
+    if (state == 2) s |= Qt::WindowMaximized;
+    frame()->setWindowState(s);
+    applying_ = false;
+    raiseResizeIfChanged();
+}
+
+void Form::setHeightTwips(int twips) {
+    if (windowState() != 0) return;
+    const int h = px(twips);
+    if (frame()->height() == h) return;
+    applying_ = true;
+    frame()->resize(frame()->width(), h);
+    applying_ = false;
+    raiseResizeIfChanged();
+}
+
+void Form::setWidthTwips(int twips) {
+    if (windowState() != 0) return;
+    const int w = px(twips);
+    if (frame()->width() == w) return;
+    applying_ = true;
+    frame()->resize(w, frame()->height());
+    applying_ = false;
+    raiseResizeIfChanged();
+}
+
+int Form::heightTwips() const { return frame()->height() * kTwipsPerPixel; }
+int Form::widthTwips() const { return frame()->width() * kTwipsPerPixel; }
+
+void Form::show() { frame()->show(); }
+void Form::hide() { frame()->hide(); }
+bool Form::visible() const { return frame()->isVisible(); }
+
+void unloadForm(Form* f) {
+    if (f->unloading) return;
+    f->unloading = true;
+    f->formUnload();
+    auto& list = loadedForms();
+    list.erase(std::remove(list.begin(), list.end(), f), list.end());
+    forget(f);
+    f->hide();
+    // The object may still be running one of its own handlers.
+    QTimer::singleShot(0, [f] { delete f; });
+}
+
+void destroyAllForms() {
+    auto list = loadedForms();
+    loadedForms().clear();
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        forget(*it);
+        delete *it;
+    }
+}
+
+}  // namespace platform

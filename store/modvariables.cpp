@@ -1,0 +1,68 @@
+#include "store/modvariables.h"
+
+#include "platform/services.h"
+
+using platform::Buttons;
+using platform::Icon;
+
+int16_t intColorPick = 0;
+int32_t lngCustomColours01 = 0, lngCustomColours02 = 0, lngCustomColours03 = 0, lngCustomColours04 = 0,
+        lngCustomColours05 = 0, lngCustomColours06 = 0, lngCustomColours07 = 0, lngCustomColours08 = 0,
+        lngCustomColours09 = 0, lngCustomColours10 = 0;
+QString strCWDate[13];
+QString strCWTime[13];
+bool booCheckAlarms = false;
+int32_t lngAlarmsToPlay = 0;
+bool booDataChanged = false;
+bool booSoundOn = false;
+int32_t lngWindowState = 0;
+
+QString databasePath() { return platform::services().process->programFolder() + QStringLiteral("/chimewick.mdb"); }
+
+std::unique_ptr<platform::Database> MyDB() {
+    QString path;
+    try {
+        path = databasePath();
+        return platform::Database::open(path);
+    } catch (const platform::RuntimeError& e) {
+        auto& s = platform::services();
+        s.dialogs->message({QStringLiteral("MyDB ERROR,\nFILE PATH:\n") + path + QStringLiteral("\nError #") +
+                                QString::number(e.number()) + QLatin1Char('\n') + e.description(),
+                            QString(), Buttons::Ok, Icon::None});
+        s.dialogs->message({QStringLiteral("The application will now close safely, contact your developer."),
+                            QString(), Buttons::Ok, Icon::Information});
+        s.process->end(1);
+    }
+    return nullptr;  // not reached: end() does not return
+}
+
+void MyDBClose() {
+    auto db = MyDB();
+    try {
+        db->close();
+    } catch (const platform::RuntimeError& e) {
+        auto& s = platform::services();
+        s.dialogs->message({QStringLiteral("MyDBClose ERROR,\nError #") + QString::number(e.number()) +
+                                QLatin1Char('\n') + e.description(),
+                            QString(), Buttons::Ok, Icon::None});
+        s.dialogs->message(
+            {QStringLiteral("The application will now close safely, contact your About Box developer."), QString(),
+             Buttons::Ok, Icon::Information});
+        s.process->end(1);
+    }
+}
+
+void resetModuleVariables() {
+    intColorPick = 0;
+    lngCustomColours01 = lngCustomColours02 = lngCustomColours03 = lngCustomColours04 = lngCustomColours05 = 0;
+    lngCustomColours06 = lngCustomColours07 = lngCustomColours08 = lngCustomColours09 = lngCustomColours10 = 0;
+    for (int i = 0; i < kRows; ++i) {
+        strCWDate[i].clear();
+        strCWTime[i].clear();
+    }
+    booCheckAlarms = false;
+    lngAlarmsToPlay = 0;
+    booDataChanged = false;
+    booSoundOn = false;
+    lngWindowState = 0;
+}
