@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Starts the real built program under Xvfb, waits for its window, takes a
+# screenshot, checks that a second copy is refused, and closes it through
+# its own "Program" > "Exit" menu.
+set -euo pipefail
+APP_DIR=$1
+BUILD_DIR=$2
+for tool in Xvfb xdotool xwininfo; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup.sh installs it)"; exit 1; }
+done
+
+WORK=$(mktemp -d)
+XPID=""; PID=""; PID2=""
+cleanup() {
+  for p in $PID2 $PID $XPID; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# A private copy of the program folder: the test never touches the staged one.
+cp -r "$APP_DIR" "$WORK/app"
+export XDG_RUNTIME_DIR="$WORK/runtime"; mkdir -m 700 "$XDG_RUNTIME_DIR"
+export HOME="$WORK"
+unset QT_QPA_PLATFORM
+export PULSE_SERVER=${PULSE_SERVER:-unix:/nonexistent}
+
+for n in $(seq 90 120); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then DISP=":$n"; break; fi
+done
+Xvfb "$DISP" -screen 0 1280x900x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+XPID=$!
+export DISPLAY=$DISP
+for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
+
+wait_window() {  # name, seconds
+  local end=$((SECONDS + $2))
+  while [ $SECONDS -lt $end ]; do
+    W=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)
+    [ -n "$W" ] && { echo "$W"; return 0; }
+    sleep 0.2
+  done
+  return 1
+}
+
+"$WORK/app/chimewick" >"$WORK/app.log" 2>&1 &
+PID=$!
+WIN=$(wait_window "Alarm Clock" 60) || { echo "no main window"; cat "$WORK/app.log"; exit 1; }
+echo "main window $WIN"
+sleep 1.5  # a few clock ticks
+mkdir -p "$BUILD_DIR/screenshots"
+if command -v import >/dev/null && import -help >/dev/null 2>&1; then
+  import -window root "$BUILD_DIR/screenshots/xvfb-main.png" || true
+fi
+
+# A second copy is refused with its message and ends.
+"$WORK/app/chimewick" >"$WORK/app2.log" 2>&1 &
+PID2=$!
+BOX=$(wait_window "CLICK TO END," 60) || { echo "second copy not refused"; cat "$WORK/app2.log"; exit 1; }
+xdotool windowfocus --sync "$BOX" 2>/dev/null || true
+xdotool key --window "$BOX" Return
+for _ in $(seq 100); do kill -0 "$PID2" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$PID2" 2>/dev/null; then echo "second copy did not end"; exit 1; fi
+PID2=""
+kill -0 "$PID" || { echo "first copy died"; exit 1; }
+
+# Program > Exit
+eval "$(xdotool getwindowgeometry --shell "$WIN")"
+xdotool mousemove --window "$WIN" 25 10 click 1
+sleep 0.5
+MENU_Y=$((10 + 25 * 3))
+xdotool key Up Return || true
+for _ in $(seq 100); do kill -0 "$PID" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$PID" 2>/dev/null; then echo "program did not close through Exit"; cat "$WORK/app.log"; exit 1; fi
+wait "$PID" || { rc=$?; echo "program exit code $rc"; cat "$WORK/app.log"; exit 1; }
+PID=""
+echo "1 passed, 0 failed"

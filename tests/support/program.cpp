@@ -1,0 +1,42 @@
+#include "tests/support/program.h"
+
+#include "platform/forms.h"
+#include "store/modvariables.h"
+
+#include <QCoreApplication>
+
+namespace testing_support {
+
+void ProgramTest::SetUp() {
+    resetModuleVariables();
+    env = std::make_unique<TestEnv>();
+    env->clock.set(at(QStringLiteral("2012-01-05 07:00:00")));
+}
+
+void ProgramTest::start() {
+    if (withAlarmWav) env->writeFile(QStringLiteral("alarm.wav"), QByteArray("RIFF"));
+    mdiChimewick();
+}
+
+void ProgramTest::TearDown() {
+    platform::destroyAllForms();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    env.reset();
+    resetModuleVariables();
+}
+
+void ProgramTest::commitRow(int i, const QString& date, const QString& time) {
+    auto& b = board();
+    b.txtCWDate[i]->setText(date);
+    b.txtCWDate_LostFocus(i);
+    b.txtCWTime[i]->setText(time);
+    b.txtCWTime_LostFocus(i);
+}
+
+void ProgramTest::tickAt(const QString& iso) {
+    env->clock.set(at(iso));
+    board().tmrChimewick_Timer();
+}
+
+}  // namespace testing_support

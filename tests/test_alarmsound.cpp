@@ -1,0 +1,182 @@
+// The alarm sound's repetition, driven by the timers on the test clock.
+
+#include "platform/controls.h"
+#include "platform/database.h"
+#include "store/modvariables.h"
+#include "tests/support/program.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+using namespace testing_support;
+
+namespace {
+
+class AlarmSoundTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        start();
+        board().tmrChimewick_Timer();
+        env->sound.events.clear();
+        env->clock.set(at("2012-01-05 08:59:59"));
+        board().tmrChimewick_Timer();
+    }
+    // Runs the timers up to the given moment (clock ticks included).
+    void runUntil(const char* iso) {
+        const qint64 ms = env->clock.now().msecsTo(at(iso));
+        env->clock.advance(ms);
+        QCoreApplication::processEvents();
+    }
+    int storedCount() {
+        auto rs = platform::Database::open(env->dbPath())
+                      ->openRecordset("SELECT intSoundAlarmTimes FROM tblprogramsetting",
+                                      platform::RecordsetKind::Snapshot);
+        return int(rs->field("intSoundAlarmTimes").longValue());
+    }
+};
+
+TEST_F(AlarmSoundTest, ThreePlaysFifteenSecondsApart) {
+    board().txtSoundOffTimes->setText("3");
+    commitRow(0, "Jan 05, 2012", "09:00");
+    struct Moment {
+        const char* at;
+        int32_t toPlay;
+        bool shown;
+        const char* caption;
+        int plays;
+    } moments[] = {
+        {"2012-01-05 09:00:00", 2, true, "click me to turn off the alarm", 1},
+        {"2012-01-05 09:00:15", 1, true, "turn off? 1 alarms to play", 2},
+        {"2012-01-05 09:00:30", 0, false, "click me to turn off the alarm", 3},
+        {"2012-01-05 09:01:30", 0, false, "click me to turn off the alarm", 3},
+    };
+    for (const auto& m : moments) {
+        SCOPED_TRACE(m.at);
+        runUntil(m.at);
+        EXPECT_EQ(lngAlarmsToPlay, m.toPlay);
+        EXPECT_EQ(!board().cmdSnooze->isHidden(), m.shown);
+        EXPECT_EQ(board().cmdSnooze->text(), m.caption);
+        EXPECT_EQ(env->sound.plays(), m.plays);
+        EXPECT_EQ(env->sound.beeps(), m.plays);  // every play follows a beep
+    }
+    EXPECT_FALSE(board().tmrAlarmSound->enabled());
+    EXPECT_FALSE(board().tmrAlarmSoundFlash->enabled());
+    for (const auto& e : env->sound.events)
+        if (!e.beep) EXPECT_EQ(e.path, env->folder() + "/alarm.wav");
+}
+
+TEST_F(AlarmSoundTest, FlashAlternatesAndTurnOffResetsTheButton) {
+    board().txtSoundOffTimes->setText("5");
+    commitRow(0, "Jan 05, 2012", "09:00");
+    runUntil("2012-01-05 09:00:00");
+    auto* b = board().cmdSnooze;
+    ASSERT_TRUE(board().tmrAlarmSoundFlash->enabled());
+    EXPECT_EQ(board().tmrAlarmSoundFlash->interval(), 300);
+    for (int step = 1; step <= 4; ++step) {
+        board().tmrAlarmSoundFlash->fire();
+        const bool struck = step % 2 == 1;
+        EXPECT_EQ(b->strikethrough(), struck);
+        EXPECT_EQ(platform::backColor(b), struck ? 0xC0C0FF : 0x8080FF);
+    }
+    board().tmrAlarmSoundFlash->fire();
+    b->click();
+    EXPECT_TRUE(b->isHidden());
+    EXPECT_FALSE(b->strikethrough());
+    EXPECT_EQ(platform::backColor(b), 0xC0C0FF);
+    EXPECT_EQ(lngAlarmsToPlay, 0);
+    const int plays = env->sound.plays();
+    runUntil("2012-01-05 09:02:00");
+    EXPECT_EQ(env->sound.plays(), plays);
+}
+
+TEST_F(AlarmSoundTest, TurnOffClickDuringAPlayTakesEffectAfterIt) {
+    board().txtSoundOffTimes->setText("3");
+    commitRow(0, "Jan 05, 2012", "09:00");
+    env->sound.duringPlay = [this](const QString&) {
+        QMetaObject::invokeMethod(board().cmdSnooze, "click", Qt::QueuedConnection);
+        env->sound.duringPlay = nullptr;
+    };
+    runUntil("2012-01-05 09:00:00");
+    EXPECT_EQ(env->sound.plays(), 1);
+    EXPECT_TRUE(board().cmdSnooze->isHidden());  // the click ran once the play was over
+    runUntil("2012-01-05 09:01:00");
+    EXPECT_EQ(env->sound.plays(), 1);
+}
+
+TEST_F(AlarmSoundTest, SecondRowTrippingDuringARepetitionOnlyChangesTheSound) {
+    board().txtSoundOffTimes->setText("10");
+    board().txtWAVEFileNamePath[1]->setText(env->folder() + "/second.wav");
+    env->writeFile("second.wav", "RIFF");
+    commitRow(0, "Jan 05, 2012", "09:00");
+    commitRow(1, "Jan 05, 2012", "09:01");
+    runUntil("2012-01-05 09:00:59");
+    const int before = env->sound.plays();
+    runUntil("2012-01-05 09:01:00");
+    EXPECT_EQ(env->sound.plays(), before);  // no extra play, the count runs on
+    EXPECT_EQ(board().intSoundRow, 1);
+    runUntil("2012-01-05 09:01:15");
+    EXPECT_EQ(env->sound.events.back().path, env->folder() + "/second.wav");
+}
+
+TEST_F(AlarmSoundTest, MissingSoundFileSwitchesSoundOffWithoutAPlay) {
+    board().txtWAVEFileNamePath[0]->setText("  /no/such/file.wav ");
+    commitRow(0, "Jan 05, 2012", "09:00");
+    runUntil("2012-01-05 09:00:00");
+    EXPECT_EQ(env->sound.plays(), 0);
+    EXPECT_EQ(env->sound.beeps(), 1);
+    EXPECT_EQ(board().chkSoundOnOff->value(), 0);
+    EXPECT_EQ(board().chkSoundOnOff->text(), "Sound [off]");
+    EXPECT_FALSE(booSoundOn);
+    EXPECT_TRUE(frame().mnuSoundOff->isChecked());
+    EXPECT_EQ(platform::toolTipText(board().chkSoundOnOff), "File Not Found: /no/such/file.wav");
+    EXPECT_TRUE(env->dialogs.shown.empty());
+}
+
+TEST_F(AlarmSoundTest, PlayedTooltipNamesTheFile) {
+    commitRow(0, "Jan 05, 2012", "09:00");
+    runUntil("2012-01-05 09:00:00");
+    EXPECT_EQ(platform::toolTipText(board().chkSoundOnOff), "Played: " + env->folder() + "/alarm.wav");
+}
+
+TEST_F(AlarmSoundTest, HiddenFilesAndFoldersAreNotFound) {
+    env->writeFile(".hidden.wav", "RIFF");
+    QDir(env->folder()).mkdir("folder.wav");
+    for (const char* name : {"/.hidden.wav", "/folder.wav"}) {
+        SCOPED_TRACE(name);
+        board().chkSoundOnOff->setValue(1);
+        env->sound.events.clear();
+        board().txtWAVEFileNamePath[0]->setText(env->folder() + name);
+        board().subPlayRowSound(0);
+        EXPECT_EQ(env->sound.plays(), 0);
+        EXPECT_EQ(board().chkSoundOnOff->value(), 0);
+    }
+}
+
+TEST_F(AlarmSoundTest, PlayCountBoxIsNormalisedAndStored) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "1"}, {"abc", "1"}, {"0", "1"}, {"-5", "1"}, {"007", "7"}, {"12", "12"}};
+    for (const auto& [typed, shown] : cases) {
+        SCOPED_TRACE(typed);
+        board().txtSoundOffTimes->setText(typed);
+        board().txtSoundOffTimes_LostFocus();
+        EXPECT_EQ(board().txtSoundOffTimes->text(), shown);
+        EXPECT_EQ(storedCount(), QString(shown).toInt());
+    }
+    board().txtSoundOffTimes->setText("40000");  // does not fit the field: kept for this run only
+    board().txtSoundOffTimes_LostFocus();
+    EXPECT_EQ(board().txtSoundOffTimes->text(), "40000");
+    EXPECT_EQ(storedCount(), 12);
+}
+
+TEST_F(AlarmSoundTest, StoredPlayCountIsLoadedAsStored) {
+    env->sql("UPDATE tblprogramsetting SET intSoundAlarmTimes = 4;");
+    board().subApplyChimewickFormProgramSettings();
+    EXPECT_EQ(board().txtSoundOffTimes->text(), "4");
+    env->sql("DELETE FROM tblprogramsetting;");
+    board().subApplyChimewickFormProgramSettings();
+    EXPECT_EQ(board().txtSoundOffTimes->text(), "0");
+}
+
+}  // namespace
