@@ -63,8 +63,11 @@ TEST_F(AlarmSoundTest, ThreePlaysFifteenSecondsApart) {
     }
     EXPECT_FALSE(board().tmrAlarmSound->enabled());
     EXPECT_FALSE(board().tmrAlarmSoundFlash->enabled());
-    for (const auto& e : env->sound.events)
-        if (!e.beep) EXPECT_EQ(e.path, env->folder() + "/alarm.wav");
+    for (const auto& e : env->sound.events) {
+        if (!e.beep) {
+            EXPECT_EQ(e.path, env->folder() + "/alarm.wav");
+        }
+    }
 }
 
 TEST_F(AlarmSoundTest, FlashAlternatesAndTurnOffResetsTheButton) {

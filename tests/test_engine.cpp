@@ -6,6 +6,7 @@
 #include "store/modvariables.h"
 #include "tests/support/program.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 using namespace testing_support;

@@ -86,7 +86,9 @@ TEST_F(RowStoreTest, AllThirteenRowsSurviveASaveAndARestart) {
         EXPECT_EQ(r.lblUrlToolTip[i]->caption(), i == 5 ? "?" : "*");
         EXPECT_EQ(platform::toolTipText(r.lblUrlToolTip[i]), i == 5 ? QString("Reveals the URL description.") : url);
         EXPECT_EQ(r.txtWAVEFileNamePath[i]->text(), wav);
-        if (i < 12) EXPECT_EQ(r.txtCWDetails[i]->text(), QString(50, QChar('a' + i)));
+        if (i < 12) {
+            EXPECT_EQ(r.txtCWDetails[i]->text(), QString(50, QChar('a' + i)));
+        }
     }
     EXPECT_EQ(r.txtCWDetails[12]->text(), "it's; DROP TABLE tblchimewick; -- \"quoted\"");
     EXPECT_FALSE(booDataChanged);

@@ -1,0 +1,536 @@
+// The real sound layer (makePulseSoundPlayer) on the private sound server that
+// ./test starts: each test plays through its own null sink and records that
+// sink's monitor at the same time, so it sees what actually reached the server
+// and when.
+
+#include <gtest/gtest.h>
+#include <pulse/error.h>
+#include <pulse/simple.h>
+#include <sndfile.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <mutex>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/sound.h"
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+constexpr int kRecordRate = 44100;
+// |sample| above this counts as sound: -30 dBFS, far above the silence of an
+// idle null sink (exact zeros) and far below the test tones.
+constexpr int kLoud = 1000;
+
+const QString kChime = QStringLiteral(CHIMEWICK_APP_DIR "/alarm.wav");
+
+double secondsSince(SteadyClock::time_point t) {
+    return std::chrono::duration<double>(SteadyClock::now() - t).count();
+}
+
+// Sets an environment variable for the scope, then puts back what was there.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QByteArray& value)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+        qputenv(name, value);
+    }
+    ~ScopedEnv() {
+        if (had_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
+
+// Records a source (a sink's monitor) as 16-bit mono at 44100 Hz on a thread,
+// in 10 ms pieces.
+class Recorder {
+public:
+    explicit Recorder(const std::string& source) {
+        const pa_sample_spec spec{PA_SAMPLE_S16LE, kRecordRate, 1};
+        pa_buffer_attr attr;
+        attr.maxlength = uint32_t(-1);
+        attr.tlength = attr.prebuf = attr.minreq = uint32_t(-1);
+        attr.fragsize = uint32_t(pa_usec_to_bytes(10 * 1000, &spec));
+        int err = 0;
+        stream_ = pa_simple_new(nullptr, "chimewick-test", PA_STREAM_RECORD, source.c_str(), "monitor", &spec, nullptr,
+                                &attr, &err);
+        if (!stream_) {
+            error_ = pa_strerror(err);
+            return;
+        }
+        thread_ = std::thread([this] { run(); });
+        // Only once the monitor delivers is anything played.
+        const auto start = SteadyClock::now();
+        while (frames() < size_t(kRecordRate / 20) && secondsSince(start) < 5) usleep(5000);
+    }
+    ~Recorder() { stop(); }
+
+    bool ok() const { return stream_ && error_.empty(); }
+    const std::string& error() const { return error_; }
+
+    void stop() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        if (stream_) pa_simple_free(stream_);
+        stream_ = nullptr;
+    }
+    size_t frames() const {
+        std::lock_guard lock(mutex_);
+        return samples_.size();
+    }
+    std::vector<int16_t> samples() const {
+        std::lock_guard lock(mutex_);
+        return samples_;
+    }
+    // When the first loud piece was read.
+    std::optional<SteadyClock::time_point> firstLoudAt() const {
+        std::lock_guard lock(mutex_);
+        return firstLoud_;
+    }
+
+private:
+    void run() {
+        std::vector<int16_t> piece(kRecordRate / 100);
+        while (!stop_) {
+            int err = 0;
+            if (pa_simple_read(stream_, piece.data(), piece.size() * sizeof(int16_t), &err) < 0) {
+                std::lock_guard lock(mutex_);
+                error_ = pa_strerror(err);
+                return;
+            }
+            const auto now = SteadyClock::now();
+            const bool loud = std::any_of(piece.begin(), piece.end(), [](int16_t s) { return std::abs(s) > kLoud; });
+            std::lock_guard lock(mutex_);
+            samples_.insert(samples_.end(), piece.begin(), piece.end());
+            if (loud && !firstLoud_) firstLoud_ = now;
+        }
+    }
+
+    pa_simple* stream_ = nullptr;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    mutable std::mutex mutex_;
+    std::vector<int16_t> samples_;
+    std::optional<SteadyClock::time_point> firstLoud_;
+    std::string error_;
+};
+
+// The stretch from the first to the last loud sample.
+struct Loud {
+    bool any = false;
+    size_t first = 0;
+    size_t last = 0;
+    double seconds() const { return any ? double(last - first + 1) / kRecordRate : 0.0; }
+};
+
+Loud loudPart(const std::vector<int16_t>& s) {
+    Loud l;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (std::abs(s[i]) <= kLoud) continue;
+        if (!l.any) l.first = i;
+        l.any = true;
+        l.last = i;
+    }
+    return l;
+}
+
+// The share of the signal's power (over the loud part) that lies at `hz`:
+// about 1 for a clean tone at that pitch, about 0 for a tone elsewhere.
+double toneShare(const std::vector<int16_t>& s, const Loud& l, double hz) {
+    if (!l.any) return 0.0;
+    double re = 0, im = 0, energy = 0;
+    const double w = 2.0 * std::numbers::pi * hz / kRecordRate;
+    for (size_t i = l.first; i <= l.last; ++i) {
+        const double x = s[i];
+        re += x * std::cos(w * double(i - l.first));
+        im -= x * std::sin(w * double(i - l.first));
+        energy += x * x;
+    }
+    const double n = double(l.last - l.first + 1);
+    return energy > 0 ? 2.0 * (re * re + im * im) / (n * n) / (energy / n) : 0.0;
+}
+
+int peakOf(const std::vector<int16_t>& s, size_t from = 0, size_t to = SIZE_MAX) {
+    int peak = 0;
+    for (size_t i = from; i < std::min(to, s.size()); ++i) peak = std::max(peak, std::abs(int(s[i])));
+    return peak;
+}
+
+// Writes a tone (5 ms fades, amplitude 0.5) in the given WAV encoding.
+bool writeTone(const QString& path, int subtype, int channels, int rate, double seconds, double hz) {
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = channels;
+    info.format = SF_FORMAT_WAV | subtype;
+    if (!sf_format_check(&info)) return false;
+    SNDFILE* f = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
+    if (!f) return false;
+    const int frames = int(seconds * rate);
+    const int fade = rate / 200;
+    std::vector<float> data(size_t(frames) * size_t(channels));
+    for (int i = 0; i < frames; ++i) {
+        const double gain = std::min({1.0, double(i) / fade, double(frames - 1 - i) / fade});
+        const float v = float(0.5 * gain * std::sin(2.0 * std::numbers::pi * hz * i / rate));
+        for (int c = 0; c < channels; ++c) data[size_t(i) * size_t(channels) + size_t(c)] = v;
+    }
+    const bool ok = sf_writef_float(f, data.data(), frames) == frames;
+    return sf_close(f) == 0 && ok;
+}
+
+struct Pactl {
+    int code = -1;
+    QString out;
+};
+
+Pactl pactl(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral("pactl"), args);
+    Pactl r;
+    if (!p.waitForFinished(10000)) {
+        p.kill();
+        p.waitForFinished();
+        r.out = QStringLiteral("pactl did not finish");
+        return r;
+    }
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError()).trimmed();
+    return r;
+}
+
+// Tests that need the private server: they fail (not skip) when it is not
+// there, unless skipping was asked for explicitly.
+class RealSound : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("PULSE_SERVER")) {
+            if (qgetenv("CHIMEWICK_NO_SOUND_SERVER") == "1") GTEST_SKIP() << "CHIMEWICK_NO_SOUND_SERVER=1";
+            FAIL() << "PULSE_SERVER is not set: run the tests through ./test, which starts a private sound server "
+                      "(or set CHIMEWICK_NO_SOUND_SERVER=1 to skip the sound tests on purpose)";
+        }
+        ASSERT_TRUE(dir_.isValid());
+        // A sink of this test's own, so tests running side by side do not
+        // hear each other.
+        static int count = 0;
+        sink_ = QStringLiteral("chimewick_test_%1_%2").arg(getpid()).arg(++count);
+        const Pactl load = pactl({"load-module", "module-null-sink", "sink_name=" + sink_, "rate=44100"});
+        ASSERT_EQ(load.code, 0) << "cannot add a null sink: " << load.out.toStdString();
+        module_ = load.out;
+        sinkEnv_.emplace("PULSE_SINK", sink_.toUtf8());
+    }
+    void TearDown() override {
+        sinkEnv_.reset();
+        if (!module_.isEmpty()) pactl({"unload-module", module_});
+    }
+
+    std::string monitor() const { return (sink_ + ".monitor").toStdString(); }
+    QString file(const QString& name) const { return dir_.filePath(name); }
+
+    // What one call did: how long it took, what the sink played during the
+    // call and what it played in all (the recording goes on a little after).
+    struct Heard {
+        double elapsed = 0;
+        std::vector<int16_t> atReturn;
+        std::vector<int16_t> all;
+    };
+    template <class Call>
+    Heard hear(Call call) {
+        Heard h;
+        Recorder rec(monitor());
+        EXPECT_TRUE(rec.ok()) << rec.error();
+        if (!rec.ok()) return h;
+        const auto start = SteadyClock::now();
+        call();
+        h.elapsed = secondsSince(start);
+        h.atReturn = rec.samples();
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        rec.stop();
+        EXPECT_TRUE(rec.error().empty()) << rec.error();
+        h.all = rec.samples();
+        return h;
+    }
+
+    std::unique_ptr<platform::SoundPlayer> player_ = platform::makePulseSoundPlayer();
+    QTemporaryDir dir_;
+    QString sink_;
+    QString module_;
+    std::optional<ScopedEnv> sinkEnv_;
+};
+
+TEST_F(RealSound, PlaysAFileAndReturnsOnlyOnceItHasPlayed) {
+    const QString path = file("tone.wav");
+    ASSERT_TRUE(writeTone(path, SF_FORMAT_PCM_16, 1, 44100, 1.0, 1000.0));
+    const Heard h = hear([&] { player_->playSync(path); });
+
+    const Loud all = loudPart(h.all);
+    ASSERT_TRUE(all.any) << "nothing reached the sink";
+    EXPECT_NEAR(all.seconds(), 1.0, 0.1);
+    EXPECT_GT(toneShare(h.all, all, 1000.0), 0.8);
+    EXPECT_LT(toneShare(h.all, all, 1500.0), 0.05);
+    EXPECT_NEAR(peakOf(h.all), 16384, 16384 * 0.1) << "played at another level than the file's";
+
+    // By the time playSync returned the whole tone had been played.
+    EXPECT_GE(h.elapsed, 0.97);
+    EXPECT_LT(h.elapsed, 1.0 + 2.0);
+    EXPECT_NEAR(loudPart(h.atReturn).seconds(), 1.0, 0.1);
+}
+
+TEST_F(RealSound, PlaysTheShippedChime) {
+    SF_INFO info{};
+    SNDFILE* f = sf_open(QFile::encodeName(kChime).constData(), SFM_READ, &info);
+    ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
+    std::vector<short> original(size_t(info.frames));
+    sf_readf_short(f, original.data(), info.frames);
+    sf_close(f);
+    const double seconds = double(info.frames) / info.samplerate;
+
+    const Heard h = hear([&] { player_->playSync(kChime); });
+    const Loud all = loudPart(h.all);
+    ASSERT_TRUE(all.any) << "nothing reached the sink";
+    EXPECT_GT(all.seconds(), loudPart(std::vector<int16_t>(original.begin(), original.end())).seconds() - 0.1);
+    EXPECT_NEAR(peakOf(h.all), peakOf(std::vector<int16_t>(original.begin(), original.end())), 1500);
+    EXPECT_GE(h.elapsed, seconds - 0.03);
+    EXPECT_LT(h.elapsed, seconds + 2.0);
+}
+
+TEST_F(RealSound, BeepIsOneShortToneThatFadesInAndOut) {
+    const Heard h = hear([&] { player_->beep(); });
+    const Loud all = loudPart(h.all);
+    ASSERT_TRUE(all.any) << "nothing reached the sink";
+    EXPECT_GT(all.seconds(), 0.12);
+    EXPECT_LT(all.seconds(), 0.2);
+    EXPECT_GT(toneShare(h.all, all, 880.0), 0.8);
+    EXPECT_GE(h.elapsed, 0.14);
+    EXPECT_LT(h.elapsed, 0.15 + 2.0);
+    EXPECT_NEAR(loudPart(h.atReturn).seconds(), all.seconds(), 0.02) << "returned before the beep had played";
+
+    // No click: the first and last 2 ms of sound stay well under the peak.
+    const int peak = peakOf(h.all);
+    const size_t ms2 = kRecordRate / 500;
+    EXPECT_LT(peakOf(h.all, all.first, all.first + ms2), peak / 2);
+    EXPECT_LT(peakOf(h.all, all.last + 1 - ms2, all.last + 1), peak / 2);
+}
+
+// Every WAV encoding a user may have, mono and stereo, at low to high rates.
+struct Encoding {
+    const char* name;
+    int subtype;
+    int channels;
+    int rate;
+};
+
+class Encodings : public RealSound, public ::testing::WithParamInterface<Encoding> {};
+
+TEST_P(Encodings, PlayForTheirLength) {
+    const Encoding e = GetParam();
+    const QString path = file("tone.wav");
+    constexpr double kSeconds = 0.5;
+    ASSERT_TRUE(writeTone(path, e.subtype, e.channels, e.rate, kSeconds, 1000.0));
+
+    const Heard h = hear([&] { player_->playSync(path); });
+    const Loud all = loudPart(h.all);
+    ASSERT_TRUE(all.any) << "nothing reached the sink";
+    EXPECT_NEAR(all.seconds(), kSeconds, 0.1);
+    EXPECT_GT(toneShare(h.all, all, 1000.0), 0.6) << "the tone arrived at another pitch";
+    EXPECT_GE(h.elapsed, kSeconds - 0.03);
+    EXPECT_LT(h.elapsed, kSeconds + 2.0);
+}
+
+std::vector<Encoding> encodings() {
+    const std::pair<const char*, int> subtypes[] = {
+        {"PCM_U8", SF_FORMAT_PCM_U8},   {"PCM_16", SF_FORMAT_PCM_16},       {"PCM_24", SF_FORMAT_PCM_24},
+        {"PCM_32", SF_FORMAT_PCM_32},   {"FLOAT", SF_FORMAT_FLOAT},         {"IMA_ADPCM", SF_FORMAT_IMA_ADPCM},
+        {"MS_ADPCM", SF_FORMAT_MS_ADPCM},
+    };
+    std::vector<Encoding> all;
+    for (const auto& [name, subtype] : subtypes)
+        for (int channels : {1, 2})
+            for (int rate : {8000, 22050, 48000}) all.push_back({name, subtype, channels, rate});
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Wav, Encodings, ::testing::ValuesIn(encodings()),
+                         [](const ::testing::TestParamInfo<Encoding>& info) {
+                             const Encoding& e = info.param;
+                             return std::string(e.name) + (e.channels == 1 ? "_mono_" : "_stereo_") +
+                                    std::to_string(e.rate);
+                         });
+
+// Files that cannot be played (or only in part): a prompt return, no crash.
+struct BadFile {
+    const char* name;
+    // Makes the file in the folder; returns its path.
+    QString (*make)(const QDir& dir);
+    double leastPlayed;  // seconds of sound that must reach the sink
+    double mostPlayed;   // and that may
+};
+
+QByteArray validWav(const QDir& dir, double seconds) {
+    const QString path = dir.filePath("valid.wav");
+    if (!writeTone(path, SF_FORMAT_PCM_16, 1, 44100, seconds, 1000.0)) return {};
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+QString writeBytes(const QDir& dir, const QByteArray& bytes) {
+    const QString path = dir.filePath("bad.wav");
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+    return path;
+}
+
+const BadFile kBadFiles[] = {
+    {"ZeroLength", [](const QDir& d) { return writeBytes(d, {}); }, 0, 0},
+    {"TruncatedHeader", [](const QDir& d) { return writeBytes(d, validWav(d, 1.0).left(30)); }, 0, 0},
+    {"HeaderOnly", [](const QDir& d) { return writeBytes(d, validWav(d, 1.0).left(44)); }, 0, 0},
+    {"NoFrames", [](const QDir& d) { return writeBytes(d, validWav(d, 0.0)); }, 0, 0},
+    {"TextFile", [](const QDir& d) { return writeBytes(d, "This is not a sound, only some words.\n"); }, 0, 0},
+    {"RandomBytes",
+     [](const QDir& d) {
+         QByteArray b(20000, 0);
+         for (int i = 0; i < b.size(); ++i) b[i] = char((i * 7919 + 13) % 251);
+         return writeBytes(d, b);
+     },
+     0, 0},
+    // The header tells of 2 s; only 0.2 s of it is there, and that plays.
+    {"TruncatedData", [](const QDir& d) { return writeBytes(d, validWav(d, 2.0).left(44 + 2 * 8820)); }, 0.15, 0.25},
+    {"MissingPath", [](const QDir& d) { return d.filePath("no such file.wav"); }, 0, 0},
+    {"Directory", [](const QDir& d) { return d.path(); }, 0, 0},
+    {"Fifo",
+     [](const QDir& d) {
+         const QString path = d.filePath("fifo.wav");
+         mkfifo(QFile::encodeName(path).constData(), 0600);
+         return path;
+     },
+     0, 0},
+};
+
+class BadFiles : public RealSound, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(BadFiles, ReturnPromptly) {
+    const QString path = GetParam().make(QDir(dir_.path()));
+    const Heard h = hear([&] { player_->playSync(path); });
+    EXPECT_LT(h.elapsed, 2.0);
+    EXPECT_GE(loudPart(h.all).seconds(), GetParam().leastPlayed);
+    EXPECT_LE(loudPart(h.all).seconds(), GetParam().mostPlayed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Wav, BadFiles, ::testing::ValuesIn(kBadFiles),
+                         [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
+
+// A server that takes the connection and then never answers. Connections wait
+// in the listening socket's backlog; nothing ever reads them.
+class StalledServer {
+public:
+    explicit StalledServer(const QString& path) {
+        fd_ = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        const QByteArray p = QFile::encodeName(path);
+        std::strncpy(addr.sun_path, p.constData(), sizeof(addr.sun_path) - 1);
+        ok_ = fd_ >= 0 && bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0 && listen(fd_, 64) == 0;
+    }
+    ~StalledServer() { close(); }
+    bool ok() const { return ok_; }
+    void close() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_ = -1;
+    bool ok_ = false;
+};
+
+TEST_F(RealSound, AServerThatStallsDoesNotHangTheCaller) {
+    const QString socketPath = file("stalled");
+    StalledServer stalled(socketPath);
+    ASSERT_TRUE(stalled.ok());
+    {
+        ScopedEnv server("PULSE_SERVER", "unix:" + QFile::encodeName(socketPath));
+        // Each call gives up after a few seconds; once several calls are stuck
+        // the player refuses at once instead of waiting again.
+        for (int i = 0; i < 4; ++i) {
+            const auto start = SteadyClock::now();
+            if (i % 2)
+                player_->beep();
+            else
+                player_->playSync(kChime);
+            EXPECT_LT(secondsSince(start), 4.0) << "call " << i;
+        }
+        const auto start = SteadyClock::now();
+        player_->playSync(kChime);
+        EXPECT_LT(secondsSince(start), 0.5) << "a fifth call waited for the stalled server again";
+    }
+    // Once that server is gone the stuck calls end, and playing works again.
+    stalled.close();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    const Heard h = hear([&] { player_->beep(); });
+    EXPECT_TRUE(loudPart(h.all).any) << "no sound after the stalled server went away";
+}
+
+// Without any server: every call returns at once.
+TEST(SoundWithoutServer, ReturnsPromptly) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ScopedEnv server("PULSE_SERVER", "unix:" + QFile::encodeName(dir.filePath("nobody/native")));
+    auto player = platform::makePulseSoundPlayer();
+    auto start = SteadyClock::now();
+    player->playSync(kChime);
+    EXPECT_LT(secondsSince(start), 2.0);
+    start = SteadyClock::now();
+    player->beep();
+    EXPECT_LT(secondsSince(start), 2.0);
+}
+
+// The default alarm sound that the build makes.
+TEST(ShippedChime, IsAThreeSecondMono16BitWavPeakingAtMinus3dB) {
+    SF_INFO info{};
+    SNDFILE* f = sf_open(QFile::encodeName(kChime).constData(), SFM_READ, &info);
+    ASSERT_NE(f, nullptr) << kChime.toStdString() << ": " << sf_strerror(nullptr);
+    std::vector<short> s(size_t(info.frames));
+    EXPECT_EQ(sf_readf_short(f, s.data(), info.frames), info.frames);
+    sf_close(f);
+    EXPECT_EQ(info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    EXPECT_EQ(info.channels, 1);
+    EXPECT_EQ(info.samplerate, 44100);
+    const double seconds = double(info.frames) / info.samplerate;
+    EXPECT_GT(seconds, 2.5);
+    EXPECT_LT(seconds, 3.5);
+
+    std::vector<int16_t> v(s.begin(), s.end());
+    const int peak = peakOf(v);
+    const double peakDb = 20.0 * std::log10(peak / 32768.0);
+    EXPECT_NEAR(peakDb, -3.0, 0.5);
+    EXPECT_LT(peak, 32767) << "clipped";
+    // It sounds at once and has died away at the end (no click when it stops).
+    EXPECT_GT(peakOf(v, 0, 441), 32768 / 10);
+    EXPECT_LT(peakOf(v, v.size() - 441), 32768 / 300);
+}
+
+}  // namespace
