@@ -1,0 +1,71 @@
+// CPU cost of the clock timer's tick: an idle tick (the clock label only)
+// and a full evaluation of 13 active rows, on the real board.
+
+#include "board/frmchimewick.h"
+#include "mainwindow/mdichimewick.h"
+#include "platform/forms.h"
+#include "store/modvariables.h"
+#include "tests/support/fakes.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+using namespace testing_support;
+
+namespace {
+
+TestEnv* env = nullptr;
+
+void setUpBoard() {
+    auto& b = frmChimewick();
+    for (int i = 0; i < 13; ++i) {
+        b.txtCWDate[i]->setText(i % 2 ? QStringLiteral("Jan %1, 2012").arg(6 + i, 2, 10, QLatin1Char('0')) : QString());
+        b.txtCWDate_LostFocus(i);
+        b.txtCWTime[i]->setText(QStringLiteral("%1:30").arg(i + 8, 2, 10, QLatin1Char('0')));
+        b.txtCWTime_LostFocus(i);
+    }
+}
+
+void BM_IdleTick(benchmark::State& state) {
+    auto& b = frmChimewick();
+    QDateTime t = at(QStringLiteral("2012-01-05 08:00:01"));
+    b.tmrChimewick_Timer();
+    for (auto _ : state) {
+        booCheckAlarms = false;
+        t = t.addSecs(1);
+        if (t.time().second() == 0) t = t.addSecs(1);
+        env->clock.set(t);
+        b.tmrChimewick_Timer();
+    }
+}
+BENCHMARK(BM_IdleTick);
+
+void BM_FullPass13Rows(benchmark::State& state) {
+    auto& b = frmChimewick();
+    QDateTime t = at(QStringLiteral("2012-01-05 07:00:00"));
+    for (auto _ : state) {
+        booCheckAlarms = true;
+        t = t.addSecs(1);
+        env->clock.set(t);
+        b.tmrChimewick_Timer();
+    }
+}
+BENCHMARK(BM_FullPass13Rows);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    TestEnv e;
+    env = &e;
+    e.writeFile(QStringLiteral("alarm.wav"), QByteArray("RIFF"));
+    e.clock.set(at(QStringLiteral("2012-01-05 07:00:00")));
+    mdiChimewick();
+    setUpBoard();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    platform::destroyAllForms();
+    return 0;
+}
