@@ -12,6 +12,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
     QApplication::setWindowIcon(pictures::windowIcon());
     QApplication::setQuitOnLastWindowClosed(false);  // hiding into the tray is no exit
+    // A steady caret: the only wake-up while idling is the clock's second.
+    QApplication::setCursorFlashTime(0);
     platform::installRealServices();
     mdiChimewick();  // its load event is the whole start-up
     return app.exec();

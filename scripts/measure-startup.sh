@@ -29,5 +29,12 @@ for r in $(seq "$runs"); do
   sleep 2
   rss=$(awk '/VmRSS/ {print $2}' /proc/$PID/status)
   echo "run $r: resident memory $((rss / 1024)) MB"
+  if [ "$r" = 1 ]; then
+    # Wake-ups while idling: voluntary context switches of every thread.
+    secs=${IDLE_SECONDS:-20}
+    count() { cat /proc/$PID/task/*/status | awk '/^voluntary_ctxt_switches/ {s += $2} END {print s}'; }
+    a=$(count); sleep "$secs"; b=$(count)
+    echo "idle: $(( (b - a) )) wake-ups in $secs s ($(( (b - a) / secs )) per second)"
+  fi
   kill "$PID"; wait "$PID" 2>/dev/null || true; PID=""
 done
