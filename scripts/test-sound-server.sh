@@ -1,3 +1,84 @@
-# Sourced by ./test: a private PulseAudio daemon with a null sink.
-start_test_sound_server() { :; }
-stop_test_sound_server() { :; }
+# Sourced by ./test: a private PulseAudio daemon whose only output is a null
+# sink, so the sound tests play and record real audio without a sound card and
+# without touching the user's own server.
+#
+# start_test_sound_server exports
+#   PULSE_SERVER          the daemon's socket (every libpulse client uses it)
+#   PULSE_CLIENTCONFIG    a client.conf with autospawn off, so a client never
+#                         starts a server of its own when this one is gone
+#   PULSE_COOKIE          a cookie file in the private folder (the socket
+#                         takes anonymous clients, but libpulse still reads one)
+#   CHIMEWICK_TEST_SINK   the null sink's name (its monitor is <name>.monitor)
+# and returns non-zero, with the daemon's log, when the daemon does not come up.
+# stop_test_sound_server ends the daemon and removes the private folder.
+
+CHIMEWICK_SOUND_DIR=""
+CHIMEWICK_SOUND_PID=""
+
+start_test_sound_server() {
+    if ! command -v pulseaudio >/dev/null || ! command -v pactl >/dev/null; then
+        echo "test sound server: pulseaudio and pactl are needed (packages pulseaudio, pulseaudio-utils)" >&2
+        return 1
+    fi
+    CHIMEWICK_SOUND_DIR=$(mktemp -d "${TMPDIR:-/tmp}/chimewick-pulse.XXXXXX") || return 1
+    local dir=$CHIMEWICK_SOUND_DIR
+    mkdir -p "$dir/home" "$dir/runtime" "$dir/config"
+    chmod 700 "$dir/runtime"
+    printf 'autospawn = no\n' >"$dir/client.conf"
+
+    # As root, pulseaudio in user mode only warns ("not intended to be run as
+    # root"); it runs. -n skips the default script (no sound cards, no D-Bus
+    # modules), and the daemon gets a home and runtime folder of its own.
+    # The null sink does not rewind, so its monitor hears every sample played
+    # (a rewind would replace audio the monitor has already passed on).
+    env HOME="$dir/home" XDG_RUNTIME_DIR="$dir/runtime" XDG_CONFIG_HOME="$dir/config" \
+        PULSE_CLIENTCONFIG="$dir/client.conf" \
+        pulseaudio -n --daemonize=no --system=false --use-pid-file=no \
+        --exit-idle-time=-1 --disallow-exit --disallow-module-loading=no \
+        --realtime=no --high-priority=no --log-target=stderr --log-level=notice \
+        -L "module-native-protocol-unix socket=$dir/native auth-anonymous=1" \
+        -L "module-null-sink sink_name=chimewick_null rate=44100 norewinds=1" \
+        >"$dir/pulse.log" 2>&1 &
+    CHIMEWICK_SOUND_PID=$!
+
+    export PULSE_SERVER="unix:$dir/native"
+    export PULSE_CLIENTCONFIG="$dir/client.conf"
+    export PULSE_COOKIE="$dir/cookie"
+    export CHIMEWICK_TEST_SINK=chimewick_null
+
+    # Up to 10 s for the daemon to answer.
+    local i
+    for ((i = 0; i < 100; i++)); do
+        if ! kill -0 "$CHIMEWICK_SOUND_PID" 2>/dev/null; then break; fi
+        if timeout 2 pactl info >/dev/null 2>&1; then
+            timeout 2 pactl set-default-sink chimewick_null >/dev/null 2>&1 || true
+            echo "test sound server: PulseAudio on $PULSE_SERVER, null sink chimewick_null"
+            return 0
+        fi
+        sleep 0.1
+    done
+    echo "test sound server: the private PulseAudio daemon did not start; the sound tests cannot run." >&2
+    echo "---- pulseaudio log ($dir/pulse.log) ----" >&2
+    cat "$dir/pulse.log" >&2 || true
+    stop_test_sound_server
+    return 1
+}
+
+stop_test_sound_server() {
+    if [ -n "$CHIMEWICK_SOUND_PID" ]; then
+        kill "$CHIMEWICK_SOUND_PID" 2>/dev/null || true
+        local i
+        for ((i = 0; i < 50; i++)); do
+            kill -0 "$CHIMEWICK_SOUND_PID" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -9 "$CHIMEWICK_SOUND_PID" 2>/dev/null || true
+        wait "$CHIMEWICK_SOUND_PID" 2>/dev/null || true
+        CHIMEWICK_SOUND_PID=""
+    fi
+    if [ -n "$CHIMEWICK_SOUND_DIR" ]; then
+        rm -rf "$CHIMEWICK_SOUND_DIR"
+        CHIMEWICK_SOUND_DIR=""
+    fi
+    return 0
+}

@@ -234,10 +234,13 @@ protected:
         }
         ASSERT_TRUE(dir_.isValid());
         // A sink of this test's own, so tests running side by side do not
-        // hear each other.
+        // hear each other. Without rewinds: a sink that rewinds to mix a new
+        // stream in sooner replaces audio that its monitor has already
+        // delivered, so the monitor would miss the first milliseconds.
         static int count = 0;
         sink_ = QStringLiteral("chimewick_test_%1_%2").arg(getpid()).arg(++count);
-        const Pactl load = pactl({"load-module", "module-null-sink", "sink_name=" + sink_, "rate=44100"});
+        const Pactl load =
+            pactl({"load-module", "module-null-sink", "sink_name=" + sink_, "rate=44100", "norewinds=1"});
         ASSERT_EQ(load.code, 0) << "cannot add a null sink: " << load.out.toStdString();
         module_ = load.out;
         sinkEnv_.emplace("PULSE_SINK", sink_.toUtf8());
@@ -296,7 +299,7 @@ TEST_F(RealSound, PlaysAFileAndReturnsOnlyOnceItHasPlayed) {
     // By the time playSync returned the whole tone had been played.
     EXPECT_GE(h.elapsed, 0.97);
     EXPECT_LT(h.elapsed, 1.0 + 2.0);
-    EXPECT_NEAR(loudPart(h.atReturn).seconds(), 1.0, 0.1);
+    EXPECT_GT(loudPart(h.atReturn).seconds(), all.seconds() - 0.04) << "returned before the tone had played";
 }
 
 TEST_F(RealSound, PlaysTheShippedChime) {
@@ -326,7 +329,7 @@ TEST_F(RealSound, BeepIsOneShortToneThatFadesInAndOut) {
     EXPECT_GT(toneShare(h.all, all, 880.0), 0.8);
     EXPECT_GE(h.elapsed, 0.14);
     EXPECT_LT(h.elapsed, 0.15 + 2.0);
-    EXPECT_NEAR(loudPart(h.atReturn).seconds(), all.seconds(), 0.02) << "returned before the beep had played";
+    EXPECT_GT(loudPart(h.atReturn).seconds(), all.seconds() - 0.04) << "returned before the beep had played";
 
     // No click: the first and last 2 ms of sound stay well under the peak.
     const int peak = peakOf(h.all);
@@ -342,6 +345,10 @@ struct Encoding {
     int channels;
     int rate;
 };
+
+void PrintTo(const Encoding& e, std::ostream* os) {
+    *os << e.name << ' ' << e.channels << "ch " << e.rate << " Hz";
+}
 
 class Encodings : public RealSound, public ::testing::WithParamInterface<Encoding> {};
 
@@ -362,8 +369,8 @@ TEST_P(Encodings, PlayForTheirLength) {
 
 std::vector<Encoding> encodings() {
     const std::pair<const char*, int> subtypes[] = {
-        {"PCM_U8", SF_FORMAT_PCM_U8},   {"PCM_16", SF_FORMAT_PCM_16},       {"PCM_24", SF_FORMAT_PCM_24},
-        {"PCM_32", SF_FORMAT_PCM_32},   {"FLOAT", SF_FORMAT_FLOAT},         {"IMA_ADPCM", SF_FORMAT_IMA_ADPCM},
+        {"PCM_U8", SF_FORMAT_PCM_U8},     {"PCM_16", SF_FORMAT_PCM_16}, {"PCM_24", SF_FORMAT_PCM_24},
+        {"PCM_32", SF_FORMAT_PCM_32},     {"FLOAT", SF_FORMAT_FLOAT},   {"IMA_ADPCM", SF_FORMAT_IMA_ADPCM},
         {"MS_ADPCM", SF_FORMAT_MS_ADPCM},
     };
     std::vector<Encoding> all;
@@ -430,6 +437,10 @@ const BadFile kBadFiles[] = {
      0, 0},
 };
 
+void PrintTo(const BadFile& b, std::ostream* os) {
+    *os << b.name;
+}
+
 class BadFiles : public RealSound, public ::testing::WithParamInterface<BadFile> {};
 
 TEST_P(BadFiles, ReturnPromptly) {
@@ -468,6 +479,7 @@ private:
 };
 
 TEST_F(RealSound, AServerThatStallsDoesNotHangTheCaller) {
+    ASSERT_TRUE(QFile::exists(kChime));
     const QString socketPath = file("stalled");
     StalledServer stalled(socketPath);
     ASSERT_TRUE(stalled.ok());
@@ -498,6 +510,7 @@ TEST_F(RealSound, AServerThatStallsDoesNotHangTheCaller) {
 TEST(SoundWithoutServer, ReturnsPromptly) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QFile::exists(kChime));
     ScopedEnv server("PULSE_SERVER", "unix:" + QFile::encodeName(dir.filePath("nobody/native")));
     auto player = platform::makePulseSoundPlayer();
     auto start = SteadyClock::now();

@@ -1,0 +1,142 @@
+// How long after playSync(alarm.wav) is called the first sound reaches the
+// sink: measured on the test sound server's null sink by recording its monitor
+// in 5 ms pieces (so the figure includes up to one piece of recording delay).
+//
+//   source scripts/test-sound-server.sh && start_test_sound_server
+//   build-test/bench/bench_sound_latency
+//
+// Target: under 100 ms.
+
+#include <benchmark/benchmark.h>
+#include <pulse/error.h>
+#include <pulse/simple.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QString>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/sound.h"
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// The shipped chime next to the program: <build>/app/alarm.wav, found from
+// this benchmark's own place in <build>/bench, unless CHIMEWICK_ALARM_WAV says.
+QString alarmPath() {
+    if (const char* p = std::getenv("CHIMEWICK_ALARM_WAV")) return QString::fromLocal8Bit(p);
+    const QFileInfo self(QStringLiteral("/proc/self/exe"));
+    return QFileInfo(self.symLinkTarget()).dir().filePath(QStringLiteral("../app/alarm.wav"));
+}
+
+// Records a monitor and notes when the first loud piece arrived.
+class FirstSound {
+public:
+    explicit FirstSound(const std::string& monitor) {
+        const pa_sample_spec spec{PA_SAMPLE_S16LE, 44100, 1};
+        pa_buffer_attr attr;
+        attr.maxlength = uint32_t(-1);
+        attr.tlength = attr.prebuf = attr.minreq = uint32_t(-1);
+        attr.fragsize = uint32_t(pa_usec_to_bytes(5 * 1000, &spec));
+        int err = 0;
+        stream_ = pa_simple_new(nullptr, "chimewick-bench", PA_STREAM_RECORD, monitor.c_str(), "monitor", &spec,
+                                nullptr, &attr, &err);
+        if (!stream_) {
+            error_ = pa_strerror(err);
+            return;
+        }
+        thread_ = std::thread([this] { run(); });
+        while (!started_) usleep(1000);
+    }
+    ~FirstSound() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        if (stream_) pa_simple_free(stream_);
+    }
+    const std::string& error() const { return error_; }
+    std::optional<SteadyClock::time_point> first() {
+        std::lock_guard lock(mutex_);
+        return first_;
+    }
+
+private:
+    void run() {
+        std::vector<int16_t> piece(220);
+        int pieces = 0;
+        while (!stop_) {
+            int err = 0;
+            if (pa_simple_read(stream_, piece.data(), piece.size() * sizeof(int16_t), &err) < 0) break;
+            const auto now = SteadyClock::now();
+            // A few pieces of silence first, so the stream is flowing.
+            if (++pieces == 10) started_ = true;
+            if (std::any_of(piece.begin(), piece.end(), [](int16_t s) { return std::abs(s) > 300; })) {
+                std::lock_guard lock(mutex_);
+                if (!first_) first_ = now;
+            }
+        }
+        started_ = true;
+    }
+
+    pa_simple* stream_ = nullptr;
+    std::thread thread_;
+    std::atomic<bool> stop_{false}, started_{false};
+    std::mutex mutex_;
+    std::optional<SteadyClock::time_point> first_;
+    std::string error_;
+};
+
+void BM_FirstSoundAfterPlaySync(benchmark::State& state) {
+    const char* sink = std::getenv("CHIMEWICK_TEST_SINK");
+    if (!std::getenv("PULSE_SERVER") || !sink) {
+        state.SkipWithError(
+            "no test sound server: source scripts/test-sound-server.sh and run start_test_sound_server");
+        return;
+    }
+    const QString alarm = alarmPath();
+    if (!QFileInfo(alarm).isFile()) {
+        state.SkipWithError(("no alarm sound at " + alarm.toStdString()).c_str());
+        return;
+    }
+    setenv("PULSE_SINK", sink, 1);
+    auto player = platform::makePulseSoundPlayer();
+    std::vector<double> figures;
+    for (auto _ : state) {
+        FirstSound rec(std::string(sink) + ".monitor");
+        if (!rec.error().empty()) {
+            state.SkipWithError(("cannot record the sink: " + rec.error()).c_str());
+            return;
+        }
+        const auto start = SteadyClock::now();
+        player->playSync(alarm);
+        const auto first = rec.first();
+        if (!first) {
+            state.SkipWithError("the alarm sound never reached the sink");
+            return;
+        }
+        const double seconds = std::chrono::duration<double>(*first - start).count();
+        state.SetIterationTime(seconds);
+        figures.push_back(seconds * 1000.0);
+    }
+    std::sort(figures.begin(), figures.end());
+    const double median = figures[figures.size() / 2];
+    state.counters["median_ms"] = median;
+    state.counters["max_ms"] = figures.back();
+    std::printf("first sound %.1f ms after playSync (median of %zu, max %.1f ms; target < 100 ms)\n", median,
+                figures.size(), figures.back());
+}
+BENCHMARK(BM_FirstSoundAfterPlaySync)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
