@@ -89,7 +89,7 @@ FrmChimewick::FrmChimewick() : Form("frmChimewick", new BoardSurface()) {
     tmrChimewick->setEnabled(true);  // enabled in the design: runs from the load on
 }
 
-FrmChimewick::~FrmChimewick() = default;
+FrmChimewick::~FrmChimewick() { detachHandlers(widget()); }
 
 void FrmChimewick::buildRows() {
     QWidget* s = widget();

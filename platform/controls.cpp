@@ -59,6 +59,21 @@ void setVbFont(QWidget* w, const QString& family, double points, bool bold) {
     w->setFont(f);
 }
 
+void detachHandlers(QWidget* root) {
+    if (!root) return;
+    for (TextBox* t : root->findChildren<TextBox*>()) {
+        t->onChange = nullptr;
+        t->onGotFocus = nullptr;
+        t->onLostFocus = nullptr;
+        t->onDblClick = nullptr;
+        t->onKeyPress = nullptr;
+        t->onKeyDown = nullptr;
+        t->onKeyUp = nullptr;
+    }
+    for (CheckBox* c : root->findChildren<CheckBox*>()) c->onClick = nullptr;
+    for (Button* b : root->findChildren<Button*>()) b->onClick = nullptr;
+}
+
 // ---- TextBox -----------------------------------------------------------------
 
 namespace {
@@ -68,7 +83,7 @@ class TypingValidator : public QValidator {
 public:
     explicit TypingValidator(TextBox* box) : QValidator(box), box_(box) {}
     State validate(QString& input, int& pos) const override {
-        const QString before = box_->text();
+        const QString& before = box_->acceptedText();
         if (box_->onKeyPress) {
             // Filter only what is new: the common head and tail stay as they are.
             int head = 0;
@@ -96,7 +111,8 @@ private:
 
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
     setValidator(new TypingValidator(this));
-    connect(this, &QLineEdit::textChanged, this, [this] {
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& t) {
+        accepted_ = t;
         if (onChange) onChange();
     });
     setFrame(true);

@@ -44,6 +44,10 @@ QString toolTipText(const QWidget* w);
 
 void setVbFont(QWidget* w, const QString& family, double points, bool bold = false);
 
+// Drops every event handler of the controls under root (a window being
+// destroyed raises no more events into its code).
+void detachHandlers(QWidget* root);
+
 class TextBox : public QLineEdit {
     Q_OBJECT
 public:
@@ -65,6 +69,8 @@ public:
     // Applies onKeyPress to each character of a text coming in by typing,
     // pasting or dropping.
     QString filterIncoming(const QString& s) const;
+    // The text as it stood before the change being validated.
+    const QString& acceptedText() const { return accepted_; }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -75,6 +81,7 @@ protected:
 
 private:
     int limit_ = 0;
+    QString accepted_;
 };
 
 class CheckBox : public QCheckBox {

@@ -59,6 +59,7 @@ Form::Form(const char* name, QWidget* widget) : name_(name), widget_(widget) {
 }
 
 Form::~Form() {
+    detachHandlers(widget_);
     if (frame_) frame_->removeEventFilter(events_.get());
     if (widget_) {
         widget_->removeEventFilter(events_.get());

@@ -116,8 +116,10 @@ TEST_F(AlarmSoundTest, SecondRowTrippingDuringARepetitionOnlyChangesTheSound) {
     commitRow(1, "Jan 05, 2012", "09:01");
     runUntil("2012-01-05 09:00:59");
     const int before = env->sound.plays();
-    runUntil("2012-01-05 09:01:00");
-    EXPECT_EQ(env->sound.plays(), before);  // no extra play, the count runs on
+    const int32_t toPlay = lngAlarmsToPlay;
+    runUntil("2012-01-05 09:01:00");  // the trip and the fourth repeat step fall together
+    EXPECT_EQ(env->sound.plays(), before + 1);  // the repeat's play only: the trip adds none
+    EXPECT_EQ(lngAlarmsToPlay, toPlay - 1);     // and does not restart the count
     EXPECT_EQ(board().intSoundRow, 1);
     runUntil("2012-01-05 09:01:15");
     EXPECT_EQ(env->sound.events.back().path, env->folder() + "/second.wav");

@@ -125,8 +125,8 @@ TEST_F(RowEntryTest, EditsMarkTheRowAndCommitsClearTheCountdown) {
 
 TEST_F(RowEntryTest, DescriptionLeaveResetsColourOnlyForAnEmptyRow) {
     auto& b = board();
-    platform::setBackColor(b.txtCWDetails[0], 0xFF);
     b.txtCWDate[0]->setText("x");
+    platform::setBackColor(b.txtCWDetails[0], 0xFF);
     b.txtCWDetails_LostFocus(0);
     EXPECT_EQ(platform::backColor(b.txtCWDetails[0]), 0xFF);
     b.txtCWDate[0]->setText("");
