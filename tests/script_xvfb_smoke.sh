@@ -25,12 +25,13 @@ export HOME="$WORK"
 unset QT_QPA_PLATFORM
 export PULSE_SERVER=${PULSE_SERVER:-unix:/nonexistent}
 
-for n in $(seq 90 120); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then DISP=":$n"; break; fi
-done
-Xvfb "$DISP" -screen 0 1280x900x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+# Xvfb picks a free display itself and writes its number.
+exec 3>"$WORK/display"
+Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
 XPID=$!
-export DISPLAY=$DISP
+exec 3>&-
+for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$WORK/display")"
 for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
 
 wait_window() {  # name, seconds
@@ -58,18 +59,17 @@ fi
 PID2=$!
 BOX=$(wait_window "CLICK TO END," 60) || { echo "second copy not refused"; cat "$WORK/app2.log"; exit 1; }
 xdotool windowfocus --sync "$BOX" 2>/dev/null || true
-xdotool key --window "$BOX" Return
+xdotool key Return
 for _ in $(seq 100); do kill -0 "$PID2" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$PID2" 2>/dev/null; then echo "second copy did not end"; exit 1; fi
 PID2=""
 kill -0 "$PID" || { echo "first copy died"; exit 1; }
 
 # Program > Exit
-eval "$(xdotool getwindowgeometry --shell "$WIN")"
+xdotool windowfocus --sync "$WIN" 2>/dev/null || true
 xdotool mousemove --window "$WIN" 25 10 click 1
 sleep 0.5
-MENU_Y=$((10 + 25 * 3))
-xdotool key Up Return || true
+xdotool key Up Return || true  # the last item of "Program" is "Exit"
 for _ in $(seq 100); do kill -0 "$PID" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$PID" 2>/dev/null; then echo "program did not close through Exit"; cat "$WORK/app.log"; exit 1; fi
 wait "$PID" || { rc=$?; echo "program exit code $rc"; cat "$WORK/app.log"; exit 1; }
