@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
+#include <vector>
 
 using namespace testing_support;
 
@@ -26,15 +27,26 @@ void setUpBoard() {
     }
 }
 
+// Clock readings prepared outside the timed loop: moving a local date-time
+// goes through the time-zone rules, which is the harness's cost, not the tick's.
+std::vector<QDateTime> seconds(const char* from, bool skipSecondZero) {
+    std::vector<QDateTime> v;
+    QDateTime t = at(QString::fromLatin1(from));
+    while (v.size() < 20000) {
+        t = t.addSecs(1);
+        if (!skipSecondZero || t.time().second() != 0) v.push_back(t);
+    }
+    return v;
+}
+
 void BM_IdleTick(benchmark::State& state) {
     auto& b = frmChimewick();
-    QDateTime t = at(QStringLiteral("2012-01-05 08:00:01"));
+    const auto clock = seconds("2012-01-05 08:00:01", true);
+    size_t k = 0;
     b.tmrChimewick_Timer();
     for (auto _ : state) {
         booCheckAlarms = false;
-        t = t.addSecs(1);
-        if (t.time().second() == 0) t = t.addSecs(1);
-        env->clock.set(t);
+        env->clock.set(clock[k++ % clock.size()]);
         b.tmrChimewick_Timer();
     }
 }
@@ -42,11 +54,11 @@ BENCHMARK(BM_IdleTick);
 
 void BM_FullPass13Rows(benchmark::State& state) {
     auto& b = frmChimewick();
-    QDateTime t = at(QStringLiteral("2012-01-05 07:00:00"));
+    const auto clock = seconds("2012-01-05 07:00:00", false);
+    size_t k = 0;
     for (auto _ : state) {
         booCheckAlarms = true;
-        t = t.addSecs(1);
-        env->clock.set(t);
+        env->clock.set(clock[k++ % clock.size()]);
         b.tmrChimewick_Timer();
     }
 }
@@ -63,6 +75,7 @@ int main(int argc, char** argv) {
     e.clock.set(at(QStringLiteral("2012-01-05 07:00:00")));
     mdiChimewick();
     setUpBoard();
+    frmChimewick().tmrChimewick->setEnabled(false);  // the benchmark drives the ticks
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

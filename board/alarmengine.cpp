@@ -12,6 +12,10 @@
 
 using namespace platform;
 
+namespace {
+QDateTime wallClock(const QDate& d, const QTime& t) { return QDateTime(d, t, Qt::UTC); }
+}  // namespace
+
 void FrmChimewick::emptyRowAfterError(int i) {
     txtCWDate[i]->setText(QString());
     strCWDate[i].clear();
@@ -21,9 +25,12 @@ void FrmChimewick::emptyRowAfterError(int i) {
 
 void FrmChimewick::tmrChimewick_Timer() {
     const bool minimised = lngWindowState == 1;
-    // The clock is read once; the whole tick works from this moment.
-    QDateTime now = services().clock->now();
-    now = now.addMSecs(-now.time().msec());
+    // The clock is read once; the whole tick works from this moment. Its
+    // wall-clock fields are kept as a plain (zone-less) date-time, so no
+    // comparison below goes through the time-zone rules.
+    const QDateTime local = services().clock->now();
+    const QTime t0 = local.time();
+    const QDateTime now = wallClock(local.date(), QTime(t0.hour(), t0.minute(), t0.second()));
     const QString clockText = dates::formatClock(now);
     if (!minimised && clockText != lastClockCaption_) {
         txtCurrentDateTime->setCaption(clockText);
@@ -54,43 +61,50 @@ void FrmChimewick::tmrChimewick_Timer() {
     if (!booCheckAlarms) {
         const bool newMinute = prev.isValid() && (prev.date() != now.date() || prev.time().hour() != now.time().hour() ||
                                                   prev.time().minute() != now.time().minute());
-        booCheckAlarms = lngReturnSeconds(clockText) == 0 || newMinute;
+        booCheckAlarms = now.time().second() == 0 || newMinute;  // the clock text's second
         if (!booCheckAlarms) return;
     }
 
     bool tripped = false;
-    const QString today = dates::formatDate(now.date());
     for (int i = 0; i < 13; ++i) {
         try {
-            const QString timeText = strCWTime[i];
-            if (timeText.isEmpty()) continue;
-            QString dateText = strCWDate[i];
-            QString def = QStringLiteral("done");
-            bool daily = false;
-            if (!dates::isDate(dateText)) {
-                dateText = today;
-                def = QStringLiteral("zZZzz");
-                daily = true;
+            if (strCWTime[i].isEmpty()) continue;
+            // The committed texts are read anew only when they change.
+            RowMoment& rm = rowMoments_[i];
+            if (!rm.valid || rm.date != strCWDate[i] || rm.time != strCWTime[i]) {
+                rm = RowMoment{};
+                rm.date = strCWDate[i];
+                rm.time = strCWTime[i];
+                rm.daily = !dates::isDate(rm.date);
+                const QString dateText = rm.daily ? dates::formatDate(now.date()) : rm.date;
+                const auto parsed = dates::parseDateTime(dateText + QLatin1Char(' ') + rm.time);
+                rm.readable = parsed.has_value();
+                if (parsed) {
+                    rm.moment = wallClock(parsed->date(), parsed->time());
+                    rm.timeOfDay = parsed->time();
+                }
+                rm.valid = true;
             }
-            const auto moment = dates::parseDateTime(dateText + QLatin1Char(' ') + timeText);
-            if (!moment) throw RuntimeError(err::TypeMismatch, QStringLiteral("Type mismatch"));
-            const long long left = dates::secondsBetween(now, *moment);
+            if (!rm.readable) throw RuntimeError(err::TypeMismatch, QStringLiteral("Type mismatch"));
+            const QDateTime moment = rm.daily ? wallClock(now.date(), rm.timeOfDay) : rm.moment;
+            const long long left = dates::secondsBetween(now, moment);
             if (left > std::numeric_limits<int32_t>::max() || left < std::numeric_limits<int32_t>::min())
                 throw RuntimeError(err::Overflow, QStringLiteral("Overflow"));
 
             const bool onTime = left == 0;
             const bool late = left < 0 && left >= -engine::kLateTripSeconds && armedFrom_[i].isValid() &&
-                              *moment > armedFrom_[i];
-            if ((onTime || late) && lastTripped_[i] != *moment) {
-                lastTripped_[i] = *moment;
+                              moment > armedFrom_[i];
+            if ((onTime || late) && lastTripped_[i] != moment) {
+                lastTripped_[i] = moment;
                 intSoundRow = int16_t(i);
                 tripped = true;
             }
             if (minimised) continue;
-            lblCountDownHours[i]->setCaption(strPrintCountDownHours(int32_t(left), Variant(def)));
-            const auto colour = daily ? engine::dailyRowColour(left, intColorPick)
-                                      : engine::datedRowColour(left, intColorPick);
-            if (colour) setBackColor(txtCWDetails[i], *colour);
+            lblCountDownHours[i]->setCaption(
+                strPrintCountDownHours(int32_t(left), Variant(rm.daily ? QStringLiteral("zZZzz") : QStringLiteral("done"))));
+            const auto colour = rm.daily ? engine::dailyRowColour(left, intColorPick)
+                                         : engine::datedRowColour(left, intColorPick);
+            if (colour && backColor(txtCWDetails[i]) != *colour) setBackColor(txtCWDetails[i], *colour);
         } catch (const std::exception&) {
             emptyRowAfterError(i);
             return;  // booCheckAlarms stays set: the next tick evaluates again

@@ -113,6 +113,14 @@ private:
     QString seenDate_[13], seenTime_[13];
     QDateTime armedFrom_[13];
     QDateTime prevTick_;
+    // Each row's committed texts as last read, and the moment they name.
+    struct RowMoment {
+        QString date, time;
+        bool valid = false, daily = false, readable = false;
+        QDateTime moment;
+        QTime timeOfDay;
+    };
+    RowMoment rowMoments_[13];
     QString lastClockCaption_;
 };
 
