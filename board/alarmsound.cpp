@@ -12,42 +12,32 @@
 
 using namespace platform;
 
-namespace {
-template <class F>
-void skipOnError(F&& f) {
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
-}
-}  // namespace
-
 void FrmChimewick::subPlayRowSound(const int16_t& Row) {
     QString path;
-    skipOnError([&] {
+    ignoreErrors([&] {
         if (Row >= 0 && Row < 13) path = strNoNull(Variant(txtWAVEFileNamePath[Row]->text()));
     });
     if (path.isEmpty()) path = services().process->programFolder() + QStringLiteral("/alarm.wav");
     if (files::existsNormal(path)) {
-        skipOnError([&] { services().sound->playSync(path); });
+        ignoreErrors([&] { services().sound->playSync(path); });
         setToolTipText(chkSoundOnOff, QStringLiteral("Played: ") + path);
     } else {
-        skipOnError([&] { chkSoundOnOff->setValue(0); });
+        ignoreErrors([&] { chkSoundOnOff->setValue(0); });
         setToolTipText(chkSoundOnOff, QStringLiteral("File Not Found: ") + path);
     }
 }
 
 void FrmChimewick::tmrAlarmSound_Timer() {
-    skipOnError([] {
+    ignoreErrors([] {
         if (lngAlarmsToPlay > std::numeric_limits<int32_t>::min()) lngAlarmsToPlay = lngAlarmsToPlay - 1;
     });
     booCheckAlarms = true;
-    skipOnError([this] { subShowAlarmsToPlay(); });
+    ignoreErrors([this] { subShowAlarmsToPlay(); });
     doEvents();
-    if (lngAlarmsToPlay < 1) skipOnError([this] { subTurnOffAlarm(); });
+    if (lngAlarmsToPlay < 1) ignoreErrors([this] { subTurnOffAlarm(); });
     doEvents();
-    skipOnError([] { services().sound->beep(); });
-    skipOnError([this] { subPlayRowSound(intSoundRow); });
+    ignoreErrors([] { services().sound->beep(); });
+    ignoreErrors([this] { subPlayRowSound(intSoundRow); });
 }
 
 void FrmChimewick::subShowAlarmsToPlay() {
@@ -56,18 +46,18 @@ void FrmChimewick::subShowAlarmsToPlay() {
 }
 
 void FrmChimewick::tmrAlarmSoundFlash_Timer() {
-    skipOnError([this] { setBackColor(cmdSnooze, cmdSnooze->strikethrough() ? 0x8080FF : 0xC0C0FF); });
-    skipOnError([this] { cmdSnooze->setStrikethrough(!cmdSnooze->strikethrough()); });
+    ignoreErrors([this] { setBackColor(cmdSnooze, cmdSnooze->strikethrough() ? 0x8080FF : 0xC0C0FF); });
+    ignoreErrors([this] { cmdSnooze->setStrikethrough(!cmdSnooze->strikethrough()); });
 }
 
 void FrmChimewick::subTurnOffAlarm() {
-    skipOnError([this] { tmrAlarmSoundFlash->setEnabled(false); });
+    ignoreErrors([this] { tmrAlarmSoundFlash->setEnabled(false); });
     lngAlarmsToPlay = 0;
-    skipOnError([this] {
+    ignoreErrors([this] {
         tmrAlarmSound->setInterval(0);
         tmrAlarmSound->setEnabled(false);
     });
-    skipOnError([this] {
+    ignoreErrors([this] {
         cmdSnooze->setVisible(false);
         cmdSnooze->setText(QStringLiteral("click me to turn off the alarm"));
         cmdSnooze->setStrikethrough(false);
@@ -78,11 +68,11 @@ void FrmChimewick::subTurnOffAlarm() {
 void FrmChimewick::cmdSnooze_Click() { subTurnOffAlarm(); }
 
 void FrmChimewick::txtSoundOffTimes_LostFocus() {
-    skipOnError([this] { txtSoundOffTimes->setText(QString::number(lngNoNull(Variant(txtSoundOffTimes->text())))); });
-    skipOnError([this] {
+    ignoreErrors([this] { txtSoundOffTimes->setText(QString::number(lngNoNull(Variant(txtSoundOffTimes->text())))); });
+    ignoreErrors([this] {
         if (lngNoNull(Variant(txtSoundOffTimes->text())) < 1) txtSoundOffTimes->setText(QStringLiteral("1"));
     });
-    skipOnError([this] {
+    ignoreErrors([this] {
         // A count that does not fit the 16-bit field stays in the box for
         // this run and is not stored.
         const int32_t n = lngNoNull(Variant(txtSoundOffTimes->text()));

@@ -319,34 +319,26 @@ void FrmChimewick::setTabOrder() {
 void FrmChimewick::formLoad() { Form_Load(); }
 void FrmChimewick::formResize() { Form_Resize(); }
 
-template <class F>
-static void ignoringErrors(F&& f) {
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
-}
-
 void FrmChimewick::Form_Load() {
-    ignoringErrors([] { subApplyMDIProgramSettings(); });
+    ignoreErrors([] { subApplyMDIProgramSettings(); });
     lngAlarmsToPlay = 0;
-    ignoringErrors([this] { subSetMainForeAndBackGroundColors(); });
+    ignoreErrors([this] { subSetMainForeAndBackGroundColors(); });
     booCheckAlarms = true;
     booDataChanged = false;
     booSoundOn = true;
-    ignoringErrors([this] { chkSoundOnOff->setValue(1); });
-    ignoringErrors([this] { basLoadChimewicks(false); });
+    ignoreErrors([this] { chkSoundOnOff->setValue(1); });
+    ignoreErrors([this] { basLoadChimewicks(false); });
     cmdSnooze->setVisible(false);
     tmrChimewick->setInterval(1000);
-    ignoringErrors([this] { subApplyChimewickFormProgramSettings(); });
+    ignoreErrors([this] { subApplyChimewickFormProgramSettings(); });
 }
 
 void FrmChimewick::Form_Resize() {
     lngWindowState = windowState();
     if (lngWindowState == 2) {
         booCheckAlarms = true;
-        ignoringErrors([] { subSetMDIFormSize(); });
-        ignoringErrors([] { subUnloadOtherForms(); });
+        ignoreErrors([] { subSetMDIFormSize(); });
+        ignoreErrors([] { subUnloadOtherForms(); });
     }
 }
 
@@ -365,7 +357,7 @@ void FrmChimewick::subSetMainForeAndBackGroundColors() {
         F = 0xFF00, B = 0x4000, D = 0x0, R = F, file = QStringLiteral("/backgroundmatrix.bmp");
         break;
     case 2:
-        ignoringErrors([] { subGloballyLoadfrmChimewickColours(); });
+        ignoreErrors([] { subGloballyLoadfrmChimewickColours(); });
         F = lngCustomColours01, B = lngCustomColours02, D = lngCustomColours08, R = F;
         file = QStringLiteral("/backgroundcustom.bmp");
         break;
@@ -428,14 +420,14 @@ void FrmChimewick::chkSoundOnOff_Click() {
     auto& m = mdiChimewick();
     booSoundOn = chkSoundOnOff->value() != 0;
     if (booSoundOn) {
-        ignoringErrors([&] { pair(chkSoundOnOff, "Sound [on]", "Sound [off]", m.mnuSoundOn, m.mnuSoundOff); });
+        ignoreErrors([&] { pair(chkSoundOnOff, "Sound [on]", "Sound [off]", m.mnuSoundOn, m.mnuSoundOff); });
         // Start-up re-ticks the box after applying a stored "off": no test play then.
         if (mdiChimewick.isLoaded() && mdiChimewick.peek()->startingUp) return;
         widget()->repaint();
-        ignoringErrors([] { services().sound->beep(); });
-        ignoringErrors([this] { subPlayRowSound(intSoundRow); });
+        ignoreErrors([] { services().sound->beep(); });
+        ignoreErrors([this] { subPlayRowSound(intSoundRow); });
     } else {
-        ignoringErrors([&] { pair(chkSoundOnOff, "Sound [on]", "Sound [off]", m.mnuSoundOn, m.mnuSoundOff); });
+        ignoreErrors([&] { pair(chkSoundOnOff, "Sound [on]", "Sound [off]", m.mnuSoundOn, m.mnuSoundOff); });
     }
 }
 
@@ -447,7 +439,7 @@ void FrmChimewick::chkShow_Click() {
 
 void FrmChimewick::chkTimeRow_Click() {
     auto& m = mdiChimewick();
-    ignoringErrors(
+    ignoreErrors(
         [&] { pair(chkTimeRow, "Time Row [Activated]", "Time Row [Deactivated]", m.mnuActivateTimeRow, m.mnuDeactivateTimeRow); });
     txtJumpDay->setVisible(chkTimeRow->value() != 0);
     txtJumpHour->setVisible(chkTimeRow->value() != 0);

@@ -54,14 +54,6 @@ protected:
 };
 
 namespace {
-template <class F>
-void ignoring(F&& f) {
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
-}
-
 // A menu caption shown as typed ("&" is no shortcut marker).
 QString menuText(const QString& s) {
     QString t = s;
@@ -165,7 +157,7 @@ void MdiChimewick::buildMenus() {
     on(mnuColorRegular, [this] { mnuColorRegular_Click(); });
     on(mnuColorMatrix, [this] { mnuColorMatrix_Click(); });
     on(mnuColorCustom, [this] { mnuColorCustom_Click(); });
-    on(mnuTables, [] { ignoring([] { frmTables().show(); }); });
+    on(mnuTables, [] { ignoreErrors([] { frmTables().show(); }); });
 }
 
 // ---- start-up ----------------------------------------------------------------
@@ -236,14 +228,14 @@ void MdiChimewick::subCheckProgramFiles() {
 
 void MdiChimewick::subShowMainWindows() {
     lngWindowState = 0;
-    ignoring([this] {
+    ignoreErrors([this] {
         setWindowState(0);
         show();
     });
-    ignoring([] { subUnloadOtherForms(); });
-    ignoring([] { frmChimewick().show(); });
-    ignoring([] { subSetMDIFormSize(); });
-    ignoring([] { frmChimewick().setWindowState(2); });
+    ignoreErrors([] { subUnloadOtherForms(); });
+    ignoreErrors([] { frmChimewick().show(); });
+    ignoreErrors([] { subSetMDIFormSize(); });
+    ignoreErrors([] { frmChimewick().setWindowState(2); });
     booCheckAlarms = true;
 }
 
@@ -300,15 +292,15 @@ void MdiChimewick::closeRequested() { mnuExit_Click(); }
 void MdiChimewick::formUnload() {
     shuttingDown = true;
     // The child windows close first: the side windows, the board last.
-    ignoring([] { subUnloadOtherForms(); });
-    ignoring([] { frmChimewick.unload(); });
+    ignoreErrors([] { subUnloadOtherForms(); });
+    ignoreErrors([] { frmChimewick.unload(); });
     MDIForm_Unload();
 }
 
 void MdiChimewick::MDIForm_Unload() {
-    ignoring([] { MyDBClose(); });
-    ignoring([this] { subRemoveTrayIcon(); });
-    ignoring([this] {
+    ignoreErrors([] { MyDBClose(); });
+    ignoreErrors([this] { subRemoveTrayIcon(); });
+    ignoreErrors([this] {
         auto list = loadedForms();
         for (auto it = list.rbegin(); it != list.rend(); ++it)
             if (*it != this) unloadForm(*it);
@@ -323,18 +315,18 @@ void MdiChimewick::subMinimizeToTray(bool booHide, const QString& strMessage) {
     // Without a notification area a hidden frame could never come back.
     if (booHide && tray.available()) {
         lngWindowState = 1;
-        ignoring([this] { hide(); });
+        ignoreErrors([this] { hide(); });
     }
     QString name;
-    ignoring([&] { name = subReturnChimewickName(); });
+    ignoreErrors([&] { name = subReturnChimewickName(); });
     QString tip = strMessage.isEmpty() ? QStringLiteral("[") + name + QStringLiteral("] Double LEFT Click me.")
                                        : QStringLiteral("[") + name.left(15) + QStringLiteral("..]") + strMessage;
     tip = tip.left(63);
-    ignoring([&] { tray.add(tip); });
+    ignoreErrors([&] { tray.add(tip); });
 }
 
 void MdiChimewick::subRemoveTrayIcon() {
-    ignoring([] { services().tray->remove(); });
+    ignoreErrors([] { services().tray->remove(); });
 }
 
 void MdiChimewick::MDIForm_MouseMove(int, int, double X, double) {
@@ -359,7 +351,7 @@ void MdiChimewick::formResize() { MDIForm_Resize(); }
 
 void MdiChimewick::MDIForm_Resize() {
     if (shuttingDown) return;
-    ignoring([this] {
+    ignoreErrors([this] {
         lngWindowState = windowState();
         if (lngWindowState == 0 || lngWindowState == 2) {
             booCheckAlarms = true;
@@ -450,7 +442,7 @@ void settingPair(QAction* chosen, QAction* other, CheckBox* box, int value, cons
     other->setChecked(false);
     box->setValue(value);
     if (trap)
-        ignoring([&] { MyDB()->execute(QString::fromLatin1(sql)); });
+        ignoreErrors([&] { MyDB()->execute(QString::fromLatin1(sql)); });
     else
         MyDB()->execute(QString::fromLatin1(sql));
 }
@@ -501,14 +493,14 @@ void MdiChimewick::mnuDonotAskAnyMoreQuestions_Click() {
 }
 
 void MdiChimewick::colourScheme(int n) {
-    ignoring([] { subUnloadOtherForms(); });
+    ignoreErrors([] { subUnloadOtherForms(); });
     mnuColorRegular->setChecked(n == 0);
     mnuColorMatrix->setChecked(n == 1);
     mnuColorCustom->setChecked(n == 2);
     intColorPick = int16_t(n);
-    ignoring([n] { MyDB()->execute(QStringLiteral("UPDATE tblprogramsetting set intColorPick = %1;").arg(n)); });
-    ignoring([] { frmChimewick().subSetMainForeAndBackGroundColors(); });
-    ignoring([] { subSetMDIFormSize(); });
+    ignoreErrors([n] { MyDB()->execute(QStringLiteral("UPDATE tblprogramsetting set intColorPick = %1;").arg(n)); });
+    ignoreErrors([] { frmChimewick().subSetMainForeAndBackGroundColors(); });
+    ignoreErrors([] { subSetMDIFormSize(); });
     booCheckAlarms = true;
 }
 

@@ -30,6 +30,17 @@ inline constexpr int TypeMismatch = 13;
 inline constexpr int InvalidUseOfNull = 94;
 }  // namespace err
 
+// Runs one statement of a handler that ignores run-time errors and goes on
+// with the next one. The end of the process (ProcessEnded) is no run-time
+// error and passes through.
+template <class F>
+void ignoreErrors(F&& f) {
+    try {
+        f();
+    } catch (const std::exception&) {
+    }
+}
+
 class Variant {
 public:
     enum class Kind { Null, Bool, Long, Double, Text, Date };

@@ -6,33 +6,25 @@
 #include "store/modvariables.h"
 #include "store/settings.h"
 
-namespace {
-template <class F>
-void ignoring(F&& f) {
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
-}
-}  // namespace
+using platform::ignoreErrors;
 
 void subSetMDIFormSize() {
     if (!mdiChimewick.isLoaded()) return;
-    ignoring([] { mdiChimewick().setHeightTwips(9240); });
-    ignoring([] { mdiChimewick().setWidthTwips(12060); });
+    ignoreErrors([] { mdiChimewick().setHeightTwips(9240); });
+    ignoreErrors([] { mdiChimewick().setWidthTwips(12060); });
 }
 
 void subUnloadOtherForms() {
     for (platform::Form* f : sideForms())
-        if (f) ignoring([f] { platform::unloadForm(f); });
+        if (f) ignoreErrors([f] { platform::unloadForm(f); });
 }
 
 void sideWindowClosing(bool customColourEditor) {
-    if (customColourEditor) ignoring([] { subGloballyLoadfrmChimewickColours(); });
-    ignoring([] { subSetMDIFormSize(); });
+    if (customColourEditor) ignoreErrors([] { subGloballyLoadfrmChimewickColours(); });
+    ignoreErrors([] { subSetMDIFormSize(); });
     lngWindowState = 2;
     // During shut-down the board may already be gone: never load it again.
     if (frmChimewick.isLoaded() && !frmChimewick.peek()->unloading)
-        ignoring([] { frmChimewick().setWindowState(lngWindowState); });
-    ignoring([] { subUnloadOtherForms(); });
+        ignoreErrors([] { frmChimewick().setWindowState(lngWindowState); });
+    ignoreErrors([] { subUnloadOtherForms(); });
 }
