@@ -1,0 +1,58 @@
+// One instance per user and program folder; a lock left by a process that
+// died is taken over.
+
+#include "platform/instancelock.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using platform::InstanceLock;
+
+namespace {
+
+// Runs `hold` in a child process that takes the lock, reports through a pipe,
+// and then either waits to be killed or dies without releasing the lock.
+pid_t childHolding(const QString& folder, int& readyFd) {
+    int p[2];
+    if (::pipe(p) != 0) return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(p[0]);
+        InstanceLock lock;
+        const char ok = lock.acquire(folder) ? '1' : '0';
+        (void)!::write(p[1], &ok, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(p[1]);
+    readyFd = p[0];
+    return pid;
+}
+
+TEST(InstanceLock, SecondHolderIsRefusedAndADeadHoldersLockIsTakenOver) {
+    QTemporaryDir folder;
+    int ready = -1;
+    const pid_t child = childHolding(folder.path(), ready);
+    ASSERT_GT(child, 0);
+    char ok = 0;
+    ASSERT_EQ(::read(ready, &ok, 1), 1);
+    ::close(ready);
+    ASSERT_EQ(ok, '1');
+
+    InstanceLock mine;
+    EXPECT_FALSE(mine.acquire(folder.path()));  // the other copy runs
+
+    QTemporaryDir otherFolder;
+    InstanceLock elsewhere;
+    EXPECT_TRUE(elsewhere.acquire(otherFolder.path()));  // another program folder is another program
+
+    ::kill(child, SIGKILL);  // a crash: nothing is released by the program
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(mine.acquire(folder.path()));
+}
+
+}  // namespace
