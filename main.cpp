@@ -1,10 +1,10 @@
 // The program: the frame window is the start-up object.
 
+#include <QApplication>
+
 #include "mainwindow/mdichimewick.h"
 #include "platform/services.h"
 #include "resources/pictures.h"
-
-#include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -1,15 +1,16 @@
 // CPU cost of the clock timer's tick: an idle tick (the clock label only)
 // and a full evaluation of 13 active rows, on the real board.
 
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <vector>
+
 #include "board/frmchimewick.h"
 #include "mainwindow/mdichimewick.h"
 #include "platform/forms.h"
 #include "store/modvariables.h"
 #include "tests/support/fakes.h"
-
-#include <QApplication>
-#include <benchmark/benchmark.h>
-#include <vector>
 
 using namespace testing_support;
 

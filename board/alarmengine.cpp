@@ -1,5 +1,7 @@
 // The alarm engine: the clock timer's tick, once a second.
 
+#include <limits>
+
 #include "board/engine.h"
 #include "board/frmchimewick.h"
 #include "mainwindow/mdichimewick.h"
@@ -8,12 +10,12 @@
 #include "store/conversions.h"
 #include "store/modvariables.h"
 
-#include <limits>
-
 using namespace platform;
 
 namespace {
-QDateTime wallClock(const QDate& d, const QTime& t) { return QDateTime(d, t, Qt::UTC); }
+QDateTime wallClock(const QDate& d, const QTime& t) {
+    return QDateTime(d, t, Qt::UTC);
+}
 }  // namespace
 
 void FrmChimewick::emptyRowAfterError(int i) {
@@ -59,8 +61,9 @@ void FrmChimewick::tmrChimewick_Timer() {
 
     // Gate: second 00, a request, or a new minute whose second 00 no tick saw.
     if (!booCheckAlarms) {
-        const bool newMinute = prev.isValid() && (prev.date() != now.date() || prev.time().hour() != now.time().hour() ||
-                                                  prev.time().minute() != now.time().minute());
+        const bool newMinute =
+            prev.isValid() && (prev.date() != now.date() || prev.time().hour() != now.time().hour() ||
+                               prev.time().minute() != now.time().minute());
         booCheckAlarms = now.time().second() == 0 || newMinute;  // the clock text's second
         if (!booCheckAlarms) return;
     }
@@ -92,18 +95,18 @@ void FrmChimewick::tmrChimewick_Timer() {
                 throw RuntimeError(err::Overflow, QStringLiteral("Overflow"));
 
             const bool onTime = left == 0;
-            const bool late = left < 0 && left >= -engine::kLateTripSeconds && armedFrom_[i].isValid() &&
-                              moment > armedFrom_[i];
+            const bool late =
+                left < 0 && left >= -engine::kLateTripSeconds && armedFrom_[i].isValid() && moment > armedFrom_[i];
             if ((onTime || late) && lastTripped_[i] != moment) {
                 lastTripped_[i] = moment;
                 intSoundRow = int16_t(i);
                 tripped = true;
             }
             if (minimised) continue;
-            lblCountDownHours[i]->setCaption(
-                strPrintCountDownHours(int32_t(left), Variant(rm.daily ? QStringLiteral("zZZzz") : QStringLiteral("done"))));
-            const auto colour = rm.daily ? engine::dailyRowColour(left, intColorPick)
-                                         : engine::datedRowColour(left, intColorPick);
+            lblCountDownHours[i]->setCaption(strPrintCountDownHours(
+                int32_t(left), Variant(rm.daily ? QStringLiteral("zZZzz") : QStringLiteral("done"))));
+            const auto colour =
+                rm.daily ? engine::dailyRowColour(left, intColorPick) : engine::datedRowColour(left, intColorPick);
             if (colour && backColor(txtCWDetails[i]) != *colour) setBackColor(txtCWDetails[i], *colour);
         } catch (const std::exception&) {
             emptyRowAfterError(i);

@@ -1,14 +1,14 @@
 // Alarm sound: one play of a row's sound, the 15-second repetition with its
 // flashing turn-off button, and the play count box.
 
+#include <limits>
+
 #include "board/frmchimewick.h"
 #include "platform/files.h"
 #include "platform/services.h"
 #include "store/conversions.h"
 #include "store/errors.h"
 #include "store/modvariables.h"
-
-#include <limits>
 
 using namespace platform;
 
@@ -65,7 +65,9 @@ void FrmChimewick::subTurnOffAlarm() {
     });
 }
 
-void FrmChimewick::cmdSnooze_Click() { subTurnOffAlarm(); }
+void FrmChimewick::cmdSnooze_Click() {
+    subTurnOffAlarm();
+}
 
 void FrmChimewick::txtSoundOffTimes_LostFocus() {
     ignoreErrors([this] { txtSoundOffTimes->setText(QString::number(lngNoNull(Variant(txtSoundOffTimes->text())))); });

@@ -24,10 +24,14 @@ std::optional<long> dailyRowColour(long long s, int scheme) {
 
 std::optional<long> schemeBackground(int scheme) {
     switch (scheme) {
-    case 0: return 0xFFFFFF;
-    case 1: return 0x4000;
-    case 2: return lngCustomColours02;
-    default: return std::nullopt;
+        case 0:
+            return 0xFFFFFF;
+        case 1:
+            return 0x4000;
+        case 2:
+            return lngCustomColours02;
+        default:
+            return std::nullopt;
     }
 }
 

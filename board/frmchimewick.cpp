@@ -4,6 +4,11 @@
 
 #include "board/frmchimewick.h"
 
+#include <QFile>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPainter>
+
 #include "board/engine.h"
 #include "mainwindow/mdichimewick.h"
 #include "platform/services.h"
@@ -12,11 +17,6 @@
 #include "store/modvariables.h"
 #include "store/settings.h"
 #include "store/sidewindows.h"
-
-#include <QFile>
-#include <QMdiSubWindow>
-#include <QMouseEvent>
-#include <QPainter>
 
 using namespace platform;
 
@@ -44,8 +44,12 @@ protected:
     }
 };
 
-QPixmap asPixmap(const QPixmap& p) { return p; }
-[[maybe_unused]] QPixmap asPixmap(const QImage& i) { return QPixmap::fromImage(i); }
+QPixmap asPixmap(const QPixmap& p) {
+    return p;
+}
+[[maybe_unused]] QPixmap asPixmap(const QImage& i) {
+    return QPixmap::fromImage(i);
+}
 
 template <class T>
 T* make(QWidget* parent, int l, int t, int w, int h) {
@@ -89,7 +93,9 @@ FrmChimewick::FrmChimewick() : Form("frmChimewick", new BoardSurface()) {
     tmrChimewick->setEnabled(true);  // enabled in the design: runs from the load on
 }
 
-FrmChimewick::~FrmChimewick() { detachHandlers(widget()); }
+FrmChimewick::~FrmChimewick() {
+    detachHandlers(widget());
+}
 
 void FrmChimewick::buildRows() {
     QWidget* s = widget();
@@ -182,8 +188,8 @@ void FrmChimewick::buildRows() {
 
         auto* clear = make<Button>(s, 11640, top, 255, 375);
         setBackColor(clear, 0x8080FF);
-        setPicture(clear, asPixmap(pictures::clearButton()).scaled(px(255) - 4, px(375) - 4, Qt::KeepAspectRatio,
-                                                                    Qt::SmoothTransformation));
+        setPicture(clear, asPixmap(pictures::clearButton())
+                              .scaled(px(255) - 4, px(375) - 4, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         setToolTipText(clear, QStringLiteral("Clear this row."));
         clear->setFocusPolicy(Qt::NoFocus);
         cmdClearRow[i] = clear;
@@ -258,8 +264,9 @@ void FrmChimewick::buildOthers() {
     setToolTipText(chkTimeRow, QStringLiteral("The time row appears at the top of this application and will calculate "
                                               "your build times by either DAYS/HOURS/MINUTES."));
     chkMinimizeToTray = check(720, 3375, "Minimize to Tray [Allowed]", true);
-    setToolTipText(chkMinimizeToTray,
-                   QStringLiteral("This allows the user to hide the application to the task icons to the bottom right."));
+    setToolTipText(
+        chkMinimizeToTray,
+        QStringLiteral("This allows the user to hide the application to the task icons to the bottom right."));
     chkSoundOnOff->onClick = [this] { chkSoundOnOff_Click(); };
     chkShow->onClick = [this] { chkShow_Click(); };
     chkTimeRow->onClick = [this] { chkTimeRow_Click(); };
@@ -291,8 +298,8 @@ void FrmChimewick::buildOthers() {
 
     cmdClearForm = make<Button>(s, 11640, 7080, 255, 375);
     setBackColor(cmdClearForm, 0x8080FF);
-    setPicture(cmdClearForm, asPixmap(pictures::clearButton()).scaled(px(255) - 4, px(375) - 4, Qt::KeepAspectRatio,
-                                                                       Qt::SmoothTransformation));
+    setPicture(cmdClearForm, asPixmap(pictures::clearButton())
+                                 .scaled(px(255) - 4, px(375) - 4, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     setToolTipText(cmdClearForm, QStringLiteral("Clear the entire Form."));
     cmdClearForm->setFocusPolicy(Qt::NoFocus);
 }
@@ -304,20 +311,23 @@ void FrmChimewick::setTabOrder() {
         order.push_back(txtCWTime[i]);
         order.push_back(txtCWDetails[i]);
     }
-    for (QWidget* w : {static_cast<QWidget*>(cmdLoad), static_cast<QWidget*>(chkSoundOnOff),
-                       static_cast<QWidget*>(chkShow), static_cast<QWidget*>(chkTimeRow),
-                       static_cast<QWidget*>(chkMinimizeToTray), static_cast<QWidget*>(cmdSave),
-                       static_cast<QWidget*>(txtJumpDay), static_cast<QWidget*>(txtJumpHour),
-                       static_cast<QWidget*>(txtJumpMinutes), static_cast<QWidget*>(txtSoundOffTimes),
-                       static_cast<QWidget*>(cmdSnooze)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(cmdLoad), static_cast<QWidget*>(chkSoundOnOff), static_cast<QWidget*>(chkShow),
+          static_cast<QWidget*>(chkTimeRow), static_cast<QWidget*>(chkMinimizeToTray), static_cast<QWidget*>(cmdSave),
+          static_cast<QWidget*>(txtJumpDay), static_cast<QWidget*>(txtJumpHour), static_cast<QWidget*>(txtJumpMinutes),
+          static_cast<QWidget*>(txtSoundOffTimes), static_cast<QWidget*>(cmdSnooze)})
         order.push_back(w);
     for (size_t k = 1; k < order.size(); ++k) QWidget::setTabOrder(order[k - 1], order[k]);
 }
 
 // ---- the window's own events -----------------------------------------------
 
-void FrmChimewick::formLoad() { Form_Load(); }
-void FrmChimewick::formResize() { Form_Resize(); }
+void FrmChimewick::formLoad() {
+    Form_Load();
+}
+void FrmChimewick::formResize() {
+    Form_Resize();
+}
 
 void FrmChimewick::Form_Load() {
     ignoreErrors([] { subApplyMDIProgramSettings(); });
@@ -342,7 +352,9 @@ void FrmChimewick::Form_Resize() {
     }
 }
 
-void FrmChimewick::Form_MouseMove() { booCheckAlarms = true; }
+void FrmChimewick::Form_MouseMove() {
+    booCheckAlarms = true;
+}
 
 // ---- colour scheme painter ---------------------------------------------------
 
@@ -350,24 +362,25 @@ void FrmChimewick::subSetMainForeAndBackGroundColors() {
     long F, B, D, R;
     QString file;
     switch (intColorPick) {
-    case 0:
-        F = 0x0, B = 0xFFFFFF, D = 0x0, R = 0xC000C0, file = QStringLiteral("/backgroundregular.bmp");
-        break;
-    case 1:
-        F = 0xFF00, B = 0x4000, D = 0x0, R = F, file = QStringLiteral("/backgroundmatrix.bmp");
-        break;
-    case 2:
-        ignoreErrors([] { subGloballyLoadfrmChimewickColours(); });
-        F = lngCustomColours01, B = lngCustomColours02, D = lngCustomColours08, R = F;
-        file = QStringLiteral("/backgroundcustom.bmp");
-        break;
-    default: return;
+        case 0:
+            F = 0x0, B = 0xFFFFFF, D = 0x0, R = 0xC000C0, file = QStringLiteral("/backgroundregular.bmp");
+            break;
+        case 1:
+            F = 0xFF00, B = 0x4000, D = 0x0, R = F, file = QStringLiteral("/backgroundmatrix.bmp");
+            break;
+        case 2:
+            ignoreErrors([] { subGloballyLoadfrmChimewickColours(); });
+            F = lngCustomColours01, B = lngCustomColours02, D = lngCustomColours08, R = F;
+            file = QStringLiteral("/backgroundcustom.bmp");
+            break;
+        default:
+            return;
     }
-    for (QWidget* w : {static_cast<QWidget*>(lblRows), static_cast<QWidget*>(lblSetButton),
-                       static_cast<QWidget*>(chkSoundOnOff), static_cast<QWidget*>(chkShow),
-                       static_cast<QWidget*>(chkTimeRow), static_cast<QWidget*>(chkMinimizeToTray),
-                       static_cast<QWidget*>(lblCWDate), static_cast<QWidget*>(lblCWTime),
-                       static_cast<QWidget*>(lblEventDesc), static_cast<QWidget*>(txtCurrentDateTime)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(lblRows), static_cast<QWidget*>(lblSetButton), static_cast<QWidget*>(chkSoundOnOff),
+          static_cast<QWidget*>(chkShow), static_cast<QWidget*>(chkTimeRow), static_cast<QWidget*>(chkMinimizeToTray),
+          static_cast<QWidget*>(lblCWDate), static_cast<QWidget*>(lblCWTime), static_cast<QWidget*>(lblEventDesc),
+          static_cast<QWidget*>(txtCurrentDateTime)})
         setForeColor(w, F);
     for (int i = 0; i < 13; ++i) {
         setForeColor(lblRowNumber[i], R);
@@ -433,14 +446,15 @@ void FrmChimewick::chkSoundOnOff_Click() {
 
 void FrmChimewick::chkShow_Click() {
     auto& m = mdiChimewick();
-    pair(chkShow, "On Alarm Popup the Form [on]", "On Alarm Popup the Form [off]", m.mnuPopupFormOn,
-         m.mnuPopupFormOff);
+    pair(chkShow, "On Alarm Popup the Form [on]", "On Alarm Popup the Form [off]", m.mnuPopupFormOn, m.mnuPopupFormOff);
 }
 
 void FrmChimewick::chkTimeRow_Click() {
     auto& m = mdiChimewick();
-    ignoreErrors(
-        [&] { pair(chkTimeRow, "Time Row [Activated]", "Time Row [Deactivated]", m.mnuActivateTimeRow, m.mnuDeactivateTimeRow); });
+    ignoreErrors([&] {
+        pair(chkTimeRow, "Time Row [Activated]", "Time Row [Deactivated]", m.mnuActivateTimeRow,
+             m.mnuDeactivateTimeRow);
+    });
     txtJumpDay->setVisible(chkTimeRow->value() != 0);
     txtJumpHour->setVisible(chkTimeRow->value() != 0);
     txtJumpMinutes->setVisible(chkTimeRow->value() != 0);

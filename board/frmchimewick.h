@@ -2,14 +2,14 @@
 // The alarm board: thirteen rows, the clock, the bottom panel and the three
 // timers. Handlers of a row's control arrays take the row index first.
 
-#include "platform/controls.h"
-#include "platform/forms.h"
-
 #include <QDateTime>
 #include <QWidget>
 #include <array>
 #include <cstdint>
 #include <memory>
+
+#include "platform/controls.h"
+#include "platform/forms.h"
 
 class FrmChimewick : public platform::Form {
 public:

@@ -33,7 +33,9 @@ void FrmChimewick::txtCWTime_Change(int Index) {
     subResetDetailsBackColor(Index);
 }
 
-void FrmChimewick::txtCWDetails_Change(int) { booDataChanged = true; }
+void FrmChimewick::txtCWDetails_Change(int) {
+    booDataChanged = true;
+}
 
 void FrmChimewick::txtCWDate_KeyUp(int Index, int KeyCode, int) {
     try {

@@ -1,13 +1,13 @@
 #include "mainwindow/frmabout.h"
 
+#include <QCoreApplication>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+
 #include "mainwindow/mdichimewick.h"
 #include "resources/pictures.h"
 #include "store/settings.h"
 #include "store/sidewindows.h"
-
-#include <QCoreApplication>
-#include <QMdiSubWindow>
-#include <QMouseEvent>
 
 using namespace platform;
 
@@ -99,7 +99,9 @@ void FrmAbout::formLoad() {
         QStringLiteral("Special thanks to my good friend and father for the great idea to develop this program!"));
 }
 
-void FrmAbout::formUnload() { sideWindowClosing(false); }
+void FrmAbout::formUnload() {
+    sideWindowClosing(false);
+}
 
 void FrmAbout::lblAboutBox_DblClick(int) {
     lblEgg->setCaption(QStringLiteral("2011 pixs other is 1996 me!"));
@@ -108,4 +110,6 @@ void FrmAbout::lblAboutBox_DblClick(int) {
     picOlderMoravelle2->setVisible(picOlderMoravelle2->isHidden());
 }
 
-void FrmAbout::picCanadaFlag_MouseDown() { lblEgg->setVisible(lblEgg->isHidden()); }
+void FrmAbout::picCanadaFlag_MouseDown() {
+    lblEgg->setVisible(lblEgg->isHidden());
+}

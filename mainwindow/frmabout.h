@@ -1,10 +1,10 @@
 #pragma once
 // The About window: the contact lines, the version line and the thanks line.
 
+#include <array>
+
 #include "platform/controls.h"
 #include "platform/forms.h"
-
-#include <array>
 
 class FrmAbout : public platform::Form {
 public:

@@ -1,11 +1,11 @@
 #include "mainwindow/frmtables.h"
 
-#include "mainwindow/mdichimewick.h"
-#include "platform/controls.h"
-
 #include <QGroupBox>
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
+
+#include "mainwindow/mdichimewick.h"
+#include "platform/controls.h"
 
 using namespace platform;
 

@@ -3,6 +3,13 @@
 
 #include "mainwindow/mdichimewick.h"
 
+#include <QCloseEvent>
+#include <QCursor>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QSystemTrayIcon>
+#include <cmath>
+
 #include "board/frmchimewick.h"
 #include "mainwindow/frmtables.h"
 #include "platform/controls.h"
@@ -14,13 +21,6 @@
 #include "store/modvariables.h"
 #include "store/settings.h"
 #include "store/sidewindows.h"
-
-#include <QCloseEvent>
-#include <QCursor>
-#include <QMenuBar>
-#include <QMouseEvent>
-#include <QSystemTrayIcon>
-#include <cmath>
 
 using namespace platform;
 
@@ -92,9 +92,15 @@ MdiChimewick::~MdiChimewick() {
     if (QSystemTrayIcon* icon = platform::realTrayIcon()) icon->setContextMenu(nullptr);
 }
 
-QMainWindow* MdiChimewick::window() const { return frame_; }
-QString MdiChimewick::caption() const { return frame_->windowTitle(); }
-void MdiChimewick::setCaption(const QString& s) { frame_->setWindowTitle(s); }
+QMainWindow* MdiChimewick::window() const {
+    return frame_;
+}
+QString MdiChimewick::caption() const {
+    return frame_->windowTitle();
+}
+void MdiChimewick::setCaption(const QString& s) {
+    frame_->setWindowTitle(s);
+}
 
 void MdiChimewick::buildMenus() {
     QMenuBar* bar = frame_->menuBar();
@@ -162,7 +168,9 @@ void MdiChimewick::buildMenus() {
 
 // ---- start-up ----------------------------------------------------------------
 
-void MdiChimewick::formLoad() { MDIForm_Load(); }
+void MdiChimewick::formLoad() {
+    MDIForm_Load();
+}
 
 void MdiChimewick::MDIForm_Load() {
     startingUp = true;
@@ -173,7 +181,8 @@ void MdiChimewick::MDIForm_Load() {
         } catch (const RuntimeError& e) {
             showError(QStringLiteral("Err_MDIForm_Load"), e, true);
         } catch (const std::exception& e) {
-            showError(QStringLiteral("Err_MDIForm_Load"), RuntimeError(dberr::Engine, QString::fromUtf8(e.what())), true);
+            showError(QStringLiteral("Err_MDIForm_Load"), RuntimeError(dberr::Engine, QString::fromUtf8(e.what())),
+                      true);
         }
     };
     step([this] { mnuAdminMode->menuAction()->setEnabled(false); });
@@ -239,7 +248,9 @@ void MdiChimewick::subShowMainWindows() {
     booCheckAlarms = true;
 }
 
-void MdiChimewick::mnuChimewick_Click() { subShowMainWindows(); }
+void MdiChimewick::mnuChimewick_Click() {
+    subShowMainWindows();
+}
 
 int16_t MdiChimewick::intReturnColorPicked() {
     try {
@@ -287,7 +298,9 @@ void MdiChimewick::mnuExit_Click() {
     mdiChimewick.unload();
 }
 
-void MdiChimewick::closeRequested() { mnuExit_Click(); }
+void MdiChimewick::closeRequested() {
+    mnuExit_Click();
+}
 
 void MdiChimewick::formUnload() {
     shuttingDown = true;
@@ -347,7 +360,9 @@ void MdiChimewick::MDIForm_MouseDown(int Button, int, double, double) {
     if (Button & 2) mnuProgram->popup(QCursor::pos());
 }
 
-void MdiChimewick::formResize() { MDIForm_Resize(); }
+void MdiChimewick::formResize() {
+    MDIForm_Resize();
+}
 
 void MdiChimewick::MDIForm_Resize() {
     if (shuttingDown) return;
@@ -364,7 +379,9 @@ void MdiChimewick::MDIForm_Resize() {
     });
 }
 
-void MdiChimewick::mnuMinimizeToTrayNow_Click() { subMinimizeToTray(true, QString()); }
+void MdiChimewick::mnuMinimizeToTrayNow_Click() {
+    subMinimizeToTray(true, QString());
+}
 
 // ---- the program name --------------------------------------------------------
 
@@ -396,12 +413,14 @@ void MdiChimewick::subChimewickCaptionModify() {
                 }
             }
             name = services()
-                       .dialogs->input(QStringLiteral("TYPE THE NAME OF YOUR PROGRAM:"),
-                                       QStringLiteral("MODIFY PROGRAM NAME"), def)
+                       .dialogs
+                       ->input(QStringLiteral("TYPE THE NAME OF YOUR PROGRAM:"), QStringLiteral("MODIFY PROGRAM NAME"),
+                               def)
                        .trimmed();
             if (name.size() <= 50) break;
             services().dialogs->message(
-                {QStringLiteral("Your program name can only be 50 characters long, here is where it will truncate:\r\n") +
+                {QStringLiteral(
+                     "Your program name can only be 50 characters long, here is where it will truncate:\r\n") +
                      name.left(50),
                  QStringLiteral("OOPS! YOUR PROGRAM NAME IS TOO LONG, Please Try Again..."), Buttons::Ok,
                  Icon::Critical});
@@ -432,7 +451,9 @@ void MdiChimewick::subChimewickCaptionModify() {
     subChimewickCaption();
 }
 
-void MdiChimewick::mnuChangeProgramName_Click() { subChimewickCaptionModify(); }
+void MdiChimewick::mnuChangeProgramName_Click() {
+    subChimewickCaptionModify();
+}
 
 // ---- setting menus -----------------------------------------------------------
 
@@ -449,8 +470,8 @@ void settingPair(QAction* chosen, QAction* other, CheckBox* box, int value, cons
 }  // namespace
 
 void MdiChimewick::mnuSoundOn_Click() {
-    settingPair(mnuSoundOn, mnuSoundOff, frmChimewick().chkSoundOnOff, 1, "UPDATE tblprogramsetting set booSound = True",
-                true);
+    settingPair(mnuSoundOn, mnuSoundOff, frmChimewick().chkSoundOnOff, 1,
+                "UPDATE tblprogramsetting set booSound = True", true);
 }
 void MdiChimewick::mnuSoundOff_Click() {
     settingPair(mnuSoundOff, mnuSoundOn, frmChimewick().chkSoundOnOff, 0,
@@ -504,6 +525,12 @@ void MdiChimewick::colourScheme(int n) {
     booCheckAlarms = true;
 }
 
-void MdiChimewick::mnuColorRegular_Click() { colourScheme(0); }
-void MdiChimewick::mnuColorMatrix_Click() { colourScheme(1); }
-void MdiChimewick::mnuColorCustom_Click() { colourScheme(2); }
+void MdiChimewick::mnuColorRegular_Click() {
+    colourScheme(0);
+}
+void MdiChimewick::mnuColorMatrix_Click() {
+    colourScheme(1);
+}
+void MdiChimewick::mnuColorCustom_Click() {
+    colourScheme(2);
+}

@@ -2,13 +2,13 @@
 // The frame window: the multiple-document window that holds the board, the
 // menus, the notification-area icon, start-up and shut-down.
 
-#include "platform/forms.h"
-
 #include <QAction>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenu>
 #include <cstdint>
+
+#include "platform/forms.h"
 
 class MdiFrameWidget;
 

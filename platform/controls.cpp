@@ -1,11 +1,11 @@
 #include "platform/controls.h"
 
-#include "platform/services.h"
-
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPalette>
 #include <QValidator>
+
+#include "platform/services.h"
 
 namespace platform {
 
@@ -13,8 +13,12 @@ void placeTwips(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(px(left), px(top), px(width), px(height));
 }
 
-QColor vbColor(long bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
-long toVb(const QColor& c) { return long(c.red()) | (long(c.green()) << 8) | (long(c.blue()) << 16); }
+QColor vbColor(long bgr) {
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+long toVb(const QColor& c) {
+    return long(c.red()) | (long(c.green()) << 8) | (long(c.blue()) << 16);
+}
 
 void setBackColor(QWidget* w, long bgr) {
     w->setProperty("vbBackColor", QVariant::fromValue<qlonglong>(bgr));
@@ -27,7 +31,9 @@ void setBackColor(QWidget* w, long bgr) {
     if (qobject_cast<QLabel*>(w) == nullptr || w->autoFillBackground()) w->setAutoFillBackground(true);
 }
 
-long backColor(const QWidget* w) { return long(w->property("vbBackColor").toLongLong()); }
+long backColor(const QWidget* w) {
+    return long(w->property("vbBackColor").toLongLong());
+}
 
 void setForeColor(QWidget* w, long bgr) {
     w->setProperty("vbForeColor", QVariant::fromValue<qlonglong>(bgr));
@@ -39,18 +45,22 @@ void setForeColor(QWidget* w, long bgr) {
     w->setPalette(p);
 }
 
-long foreColor(const QWidget* w) { return long(w->property("vbForeColor").toLongLong()); }
+long foreColor(const QWidget* w) {
+    return long(w->property("vbForeColor").toLongLong());
+}
 
 void setToolTipText(QWidget* w, const QString& text) {
     w->setProperty("vbToolTip", text);
     // Qt reads a tooltip that looks like markup as rich text: escape it and
     // keep the line breaks and blanks as they are.
-    w->setToolTip(text.isEmpty() ? QString()
-                                 : QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() +
-                                       QStringLiteral("</p>"));
+    w->setToolTip(text.isEmpty()
+                      ? QString()
+                      : QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>"));
 }
 
-QString toolTipText(const QWidget* w) { return w->property("vbToolTip").toString(); }
+QString toolTipText(const QWidget* w) {
+    return w->property("vbToolTip").toString();
+}
 
 void setVbFont(QWidget* w, const QString& family, double points, bool bold) {
     QFont f(family);
@@ -118,7 +128,9 @@ TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
     setFrame(true);
 }
 
-void TextBox::setTypingLimit(int chars) { limit_ = chars; }
+void TextBox::setTypingLimit(int chars) {
+    limit_ = chars;
+}
 
 QString TextBox::filterIncoming(const QString& s) const {
     if (!onKeyPress) return s;
@@ -196,7 +208,9 @@ Label::Label(QWidget* parent) : QLabel(parent) {
     setAutoFillBackground(false);
 }
 
-void Label::setOpaque(bool opaque) { setAutoFillBackground(opaque); }
+void Label::setOpaque(bool opaque) {
+    setAutoFillBackground(opaque);
+}
 
 void Label::setSingleBorder(bool on) {
     setFrameShape(on ? QFrame::Box : QFrame::NoFrame);

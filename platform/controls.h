@@ -26,7 +26,9 @@ namespace platform {
 class TimerBackend;
 
 inline constexpr int kTwipsPerPixel = 15;
-inline int px(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
+inline int px(int twips) {
+    return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
+}
 void placeTwips(QWidget* w, int left, int top, int width, int height);
 
 QColor vbColor(long bgr);

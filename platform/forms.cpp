@@ -1,10 +1,10 @@
 #include "platform/forms.h"
 
-#include "platform/controls.h"
-
 #include <QEvent>
 #include <QTimer>
 #include <algorithm>
+
+#include "platform/controls.h"
 
 namespace platform {
 
@@ -43,14 +43,18 @@ bool CloseToUnload::eventFilter(QObject*, QEvent* e) {
     return false;
 }
 
-void addForgetHook(std::function<void(Form*)> hook) { forgetHooks().push_back(std::move(hook)); }
+void addForgetHook(std::function<void(Form*)> hook) {
+    forgetHooks().push_back(std::move(hook));
+}
 
 std::vector<Form*>& loadedForms() {
     static std::vector<Form*> list;
     return list;
 }
 
-void registerLoaded(Form* f) { loadedForms().push_back(f); }
+void registerLoaded(Form* f) {
+    loadedForms().push_back(f);
+}
 
 Form::Form(const char* name, QWidget* widget) : name_(name), widget_(widget) {
     events_ = std::make_unique<FormEvents>(this);
@@ -122,12 +126,22 @@ void Form::setWidthTwips(int twips) {
     raiseResizeIfChanged();
 }
 
-int Form::heightTwips() const { return frame()->height() * kTwipsPerPixel; }
-int Form::widthTwips() const { return frame()->width() * kTwipsPerPixel; }
+int Form::heightTwips() const {
+    return frame()->height() * kTwipsPerPixel;
+}
+int Form::widthTwips() const {
+    return frame()->width() * kTwipsPerPixel;
+}
 
-void Form::show() { frame()->show(); }
-void Form::hide() { frame()->hide(); }
-bool Form::visible() const { return frame()->isVisible(); }
+void Form::show() {
+    frame()->show();
+}
+void Form::hide() {
+    frame()->hide();
+}
+bool Form::visible() const {
+    return frame()->isVisible();
+}
 
 void unloadForm(Form* f) {
     if (f->unloading) return;

@@ -1,23 +1,26 @@
 #include "platform/instancelock.h"
 
-#include <QCryptographicHash>
-#include <QDir>
-#include <QStandardPaths>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QStandardPaths>
+
 namespace platform {
 
-InstanceLock::~InstanceLock() { release(); }
+InstanceLock::~InstanceLock() {
+    release();
+}
 
 QString InstanceLock::lockPath(const QString& programFolder) {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (dir.isEmpty()) dir = QDir::tempPath();
-    const QByteArray key = QCryptographicHash::hash(QDir(programFolder).canonicalPath().toUtf8(),
-                                                    QCryptographicHash::Sha1)
-                               .toHex()
-                               .left(16);
+    const QByteArray key =
+        QCryptographicHash::hash(QDir(programFolder).canonicalPath().toUtf8(), QCryptographicHash::Sha1)
+            .toHex()
+            .left(16);
     return dir + QStringLiteral("/chimewick-") + QString::number(::getuid()) + QLatin1Char('-') +
            QString::fromLatin1(key) + QStringLiteral(".lock");
 }

@@ -2,9 +2,7 @@
 // message and input boxes, the colour dialog, Qt's tray icon, the desktop's
 // URL opener, and the process itself.
 
-#include "platform/instancelock.h"
-#include "platform/services.h"
-#include "platform/sound.h"
+#include <unistd.h>
 
 #include <QApplication>
 #include <QColorDialog>
@@ -15,7 +13,10 @@
 #include <QTimer>
 #include <QUrl>
 #include <cstdio>
-#include <unistd.h>
+
+#include "platform/instancelock.h"
+#include "platform/services.h"
+#include "platform/sound.h"
 
 namespace platform {
 namespace {
@@ -77,27 +78,43 @@ public:
         m.setText(box.text);
         m.setWindowTitle(box.title.isEmpty() ? QStringLiteral(" ") : box.title);
         switch (box.icon) {
-        case Icon::None: m.setIcon(QMessageBox::NoIcon); break;
-        case Icon::Information: m.setIcon(QMessageBox::Information); break;
-        case Icon::Critical: m.setIcon(QMessageBox::Critical); break;
+            case Icon::None:
+                m.setIcon(QMessageBox::NoIcon);
+                break;
+            case Icon::Information:
+                m.setIcon(QMessageBox::Information);
+                break;
+            case Icon::Critical:
+                m.setIcon(QMessageBox::Critical);
+                break;
         }
         switch (box.buttons) {
-        case Buttons::Ok: m.setStandardButtons(QMessageBox::Ok); break;
-        case Buttons::OkCancel: m.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-        case Buttons::YesNo: m.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+            case Buttons::Ok:
+                m.setStandardButtons(QMessageBox::Ok);
+                break;
+            case Buttons::OkCancel:
+                m.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+                break;
+            case Buttons::YesNo:
+                m.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+                break;
         }
         const int r = m.exec();
         switch (r) {
-        case QMessageBox::Cancel: return Answer::Cancel;
-        case QMessageBox::Yes: return Answer::Yes;
-        case QMessageBox::No: return Answer::No;
-        default: return box.buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
+            case QMessageBox::Cancel:
+                return Answer::Cancel;
+            case QMessageBox::Yes:
+                return Answer::Yes;
+            case QMessageBox::No:
+                return Answer::No;
+            default:
+                return box.buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
         }
     }
     QString input(const QString& prompt, const QString& title, const QString& defaultText) override {
         bool ok = false;
-        const QString s = QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal,
-                                                defaultText, &ok);
+        const QString s =
+            QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal, defaultText, &ok);
         return ok ? s : QString();
     }
     bool chooseColour(long current, long& chosen) override {
@@ -115,14 +132,15 @@ public:
         QObject::connect(&icon_, &QSystemTrayIcon::activated, [this](QSystemTrayIcon::ActivationReason r) {
             if (!onShellMessage) return;
             switch (r) {
-            case QSystemTrayIcon::DoubleClick:
-            case QSystemTrayIcon::Trigger:  // trays that report only one activation
-                onShellMessage(515);
-                break;
-            case QSystemTrayIcon::Context:
-                // The context menu set on the icon opens by itself.
-                break;
-            default: break;
+                case QSystemTrayIcon::DoubleClick:
+                case QSystemTrayIcon::Trigger:  // trays that report only one activation
+                    onShellMessage(515);
+                    break;
+                case QSystemTrayIcon::Context:
+                    // The context menu set on the icon opens by itself.
+                    break;
+                default:
+                    break;
             }
         });
     }
@@ -173,7 +191,9 @@ private:
 
 }  // namespace
 
-Tray* makeQtTray() { return new QtTray(); }
+Tray* makeQtTray() {
+    return new QtTray();
+}
 
 void installRealServices() {
     static SystemClock clock;

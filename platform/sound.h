@@ -1,9 +1,9 @@
 #pragma once
 // The real sound player: libsndfile decodes, PulseAudio's simple API plays.
 
-#include "platform/services.h"
-
 #include <memory>
+
+#include "platform/services.h"
 
 namespace platform {
 

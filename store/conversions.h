@@ -2,10 +2,10 @@
 // The forgiving conversions of the shared module and the countdown text.
 // None depends on the user's locale.
 
-#include "platform/variant.h"
-
 #include <QString>
 #include <cstdint>
+
+#include "platform/variant.h"
 
 using platform::Variant;
 

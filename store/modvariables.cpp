@@ -17,7 +17,9 @@ bool booDataChanged = false;
 bool booSoundOn = false;
 int32_t lngWindowState = 0;
 
-QString databasePath() { return platform::services().process->programFolder() + QStringLiteral("/chimewick.mdb"); }
+QString databasePath() {
+    return platform::services().process->programFolder() + QStringLiteral("/chimewick.mdb");
+}
 
 std::unique_ptr<platform::Database> MyDB() {
     QString path;
@@ -29,8 +31,8 @@ std::unique_ptr<platform::Database> MyDB() {
         s.dialogs->message({QStringLiteral("MyDB ERROR,\nFILE PATH:\n") + path + QStringLiteral("\nError #") +
                                 QString::number(e.number()) + QLatin1Char('\n') + e.description(),
                             QString(), Buttons::Ok, Icon::None});
-        s.dialogs->message({QStringLiteral("The application will now close safely, contact your developer."),
-                            QString(), Buttons::Ok, Icon::Information});
+        s.dialogs->message({QStringLiteral("The application will now close safely, contact your developer."), QString(),
+                            Buttons::Ok, Icon::Information});
         s.process->end(1);
     }
     return nullptr;  // not reached: end() does not return
@@ -45,9 +47,8 @@ void MyDBClose() {
         s.dialogs->message({QStringLiteral("MyDBClose ERROR,\nError #") + QString::number(e.number()) +
                                 QLatin1Char('\n') + e.description(),
                             QString(), Buttons::Ok, Icon::None});
-        s.dialogs->message(
-            {QStringLiteral("The application will now close safely, contact your About Box developer."), QString(),
-             Buttons::Ok, Icon::Information});
+        s.dialogs->message({QStringLiteral("The application will now close safely, contact your About Box developer."),
+                            QString(), Buttons::Ok, Icon::Information});
         s.process->end(1);
     }
 }

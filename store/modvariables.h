@@ -2,11 +2,11 @@
 // The program-wide state that more than one window uses, and the database
 // opener. Every window reads and writes these directly.
 
-#include "platform/database.h"
-
 #include <QString>
 #include <cstdint>
 #include <memory>
+
+#include "platform/database.h"
 
 // Colour scheme in force: 0 regular, 1 matrix, 2 custom.
 extern int16_t intColorPick;

@@ -91,7 +91,8 @@ void subGloballyLoadfrmChimewickColours() {
         if (rs->eof()) return;
         rs->moveFirst();
         for (int k = 0; k < 10; ++k)
-            *colours[k] = lngNoNull(rs->field(QStringLiteral("strCustomColours%1").arg(k + 1, 2, 10, QLatin1Char('0'))));
+            *colours[k] =
+                lngNoNull(rs->field(QStringLiteral("strCustomColours%1").arg(k + 1, 2, 10, QLatin1Char('0'))));
         rs->close();
     } catch (const RuntimeError& e) {
         showError(QStringLiteral("subGloballyLoadfrmChimewickColours"), e, true);

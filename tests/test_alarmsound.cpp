@@ -1,13 +1,13 @@
 // The alarm sound's repetition, driven by the timers on the test clock.
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
 #include "platform/controls.h"
 #include "platform/database.h"
 #include "store/modvariables.h"
 #include "tests/support/program.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 
 using namespace testing_support;
 
@@ -30,9 +30,9 @@ protected:
         QCoreApplication::processEvents();
     }
     int storedCount() {
-        auto rs = platform::Database::open(env->dbPath())
-                      ->openRecordset("SELECT intSoundAlarmTimes FROM tblprogramsetting",
-                                      platform::RecordsetKind::Snapshot);
+        auto rs =
+            platform::Database::open(env->dbPath())
+                ->openRecordset("SELECT intSoundAlarmTimes FROM tblprogramsetting", platform::RecordsetKind::Snapshot);
         return int(rs->field("intSoundAlarmTimes").longValue());
     }
 };
@@ -117,7 +117,7 @@ TEST_F(AlarmSoundTest, SecondRowTrippingDuringARepetitionOnlyChangesTheSound) {
     runUntil("2012-01-05 09:00:59");
     const int before = env->sound.plays();
     const int32_t toPlay = lngAlarmsToPlay;
-    runUntil("2012-01-05 09:01:00");  // the trip and the fourth repeat step fall together
+    runUntil("2012-01-05 09:01:00");            // the trip and the fourth repeat step fall together
     EXPECT_EQ(env->sound.plays(), before + 1);  // the repeat's play only: the trip adds none
     EXPECT_EQ(lngAlarmsToPlay, toPlay - 1);     // and does not restart the count
     EXPECT_EQ(board().intSoundRow, 1);
@@ -160,8 +160,8 @@ TEST_F(AlarmSoundTest, HiddenFilesAndFoldersAreNotFound) {
 }
 
 TEST_F(AlarmSoundTest, PlayCountBoxIsNormalisedAndStored) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"", "1"}, {"abc", "1"}, {"0", "1"}, {"-5", "1"}, {"007", "7"}, {"12", "12"}};
+    const std::pair<const char*, const char*> cases[] = {{"", "1"},   {"abc", "1"}, {"0", "1"},
+                                                         {"-5", "1"}, {"007", "7"}, {"12", "12"}};
     for (const auto& [typed, shown] : cases) {
         SCOPED_TRACE(typed);
         board().txtSoundOffTimes->setText(typed);

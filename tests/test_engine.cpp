@@ -1,13 +1,13 @@
 // The alarm engine on the real board: countdowns, colour bands, trips, and
 // the missed second.
 
+#include <QCoreApplication>
+#include <QDir>
+
 #include "board/engine.h"
 #include "platform/controls.h"
 #include "store/modvariables.h"
 #include "tests/support/program.h"
-
-#include <QCoreApplication>
-#include <QDir>
 
 using namespace testing_support;
 using platform::backColor;
@@ -28,14 +28,30 @@ TEST(EngineColours, BandTablesForEveryScheme) {
     lngCustomColours06 = 6;
     lngCustomColours07 = 7;
     const BandCase cases[] = {
-        {3601, 0, 0xFFFFFF, 0xFFFFFF}, {3600, 0, 0xFFFF, 0xFFFF},     {481, 0, 0xFFFF, 0xFFFF},
-        {480, 0, 0xFF00, 0xFF00},      {1, 0, 0xFF00, 0xFF00},        {0, 0, 0xFF, 0xFFFFFF},
-        {-1, 0, 0xFF, 0xFF},           {-300, 0, 0xFF, 0xFF},         {-301, 0, 0xFF, 0x80FF80},
-        {-3600, 0, 0xFF, 0x80FF80},    {-3601, 0, 0xFF, 0xFFFFFF},    {3601, 1, 0x8000, 0x8000},
-        {3600, 1, 0xC000, 0xC000},     {480, 1, 0xFF00, 0xFF00},      {0, 1, 0xFFFF, 0x7007},
-        {-300, 1, 0xFFFF, 0xFFFF},     {-301, 1, 0xFFFF, 0x80FF80},   {-3601, 1, 0xFFFF, 0x7007},
-        {3601, 2, 3, 3},               {3600, 2, 5, 5},               {480, 2, 4, 4},
-        {0, 2, 6, 3},                  {-300, 2, 6, 4},               {-301, 2, 6, 7},
+        {3601, 0, 0xFFFFFF, 0xFFFFFF},
+        {3600, 0, 0xFFFF, 0xFFFF},
+        {481, 0, 0xFFFF, 0xFFFF},
+        {480, 0, 0xFF00, 0xFF00},
+        {1, 0, 0xFF00, 0xFF00},
+        {0, 0, 0xFF, 0xFFFFFF},
+        {-1, 0, 0xFF, 0xFF},
+        {-300, 0, 0xFF, 0xFF},
+        {-301, 0, 0xFF, 0x80FF80},
+        {-3600, 0, 0xFF, 0x80FF80},
+        {-3601, 0, 0xFF, 0xFFFFFF},
+        {3601, 1, 0x8000, 0x8000},
+        {3600, 1, 0xC000, 0xC000},
+        {480, 1, 0xFF00, 0xFF00},
+        {0, 1, 0xFFFF, 0x7007},
+        {-300, 1, 0xFFFF, 0xFFFF},
+        {-301, 1, 0xFFFF, 0x80FF80},
+        {-3601, 1, 0xFFFF, 0x7007},
+        {3601, 2, 3, 3},
+        {3600, 2, 5, 5},
+        {480, 2, 4, 4},
+        {0, 2, 6, 3},
+        {-300, 2, 6, 4},
+        {-301, 2, 6, 7},
         {-3601, 2, 6, 3},
     };
     for (const auto& c : cases) {
@@ -93,9 +109,9 @@ TEST_F(EngineTest, DailyRowColoursAroundItsMomentAndCountsAgainAfterMidnight) {
     commitRow(0, "", "09:00");
     EXPECT_FALSE(board().lbl24[0]->isHidden());
     const Moment moments[] = {
-        {"2012-01-05 09:00:00", "zZZzz", 0xFFFFFF, true},   {"2012-01-05 09:05:00", "zZZzz", 0xFF, false},
-        {"2012-01-05 09:06:00", "zZZzz", 0x80FF80, false},  {"2012-01-05 10:01:00", "zZZzz", 0xFFFFFF, false},
-        {"2012-01-05 23:59:00", "zZZzz", 0xFFFFFF, false},  {"2012-01-06 00:00:00", "0d 9h 0m 0s ", 0xFFFFFF, false},
+        {"2012-01-05 09:00:00", "zZZzz", 0xFFFFFF, true},  {"2012-01-05 09:05:00", "zZZzz", 0xFF, false},
+        {"2012-01-05 09:06:00", "zZZzz", 0x80FF80, false}, {"2012-01-05 10:01:00", "zZZzz", 0xFFFFFF, false},
+        {"2012-01-05 23:59:00", "zZZzz", 0xFFFFFF, false}, {"2012-01-06 00:00:00", "0d 9h 0m 0s ", 0xFFFFFF, false},
         {"2012-01-06 09:00:00", "zZZzz", 0xFFFFFF, true},
     };
     for (const auto& m : moments) {
@@ -223,8 +239,8 @@ TEST_F(EngineTest, RowTooFarAheadIsEmptiedSilently) {
     EXPECT_EQ(strCWDate[4], "");
     EXPECT_EQ(strCWTime[4], "");
     EXPECT_TRUE(env->dialogs.shown.empty());
-    EXPECT_TRUE(booCheckAlarms);            // the next tick evaluates again
-    EXPECT_EQ(caption(5), "");              // rows after the failing one wait for the next tick
+    EXPECT_TRUE(booCheckAlarms);  // the next tick evaluates again
+    EXPECT_EQ(caption(5), "");    // rows after the failing one wait for the next tick
     tickAt("2012-01-05 08:00:01");
     EXPECT_EQ(caption(5), "0d 1h 59m 59s ");
 }

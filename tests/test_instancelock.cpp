@@ -1,13 +1,14 @@
 // One instance per user and program folder; a lock left by a process that
 // died is taken over.
 
-#include "platform/instancelock.h"
-
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <QTemporaryDir>
+#include <csignal>
+
+#include "platform/instancelock.h"
 
 using platform::InstanceLock;
 

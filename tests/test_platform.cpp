@@ -1,14 +1,15 @@
 // The window layer's rules and the shared module's database opener.
 
-#include "platform/controls.h"
-#include "platform/forms.h"
-#include "store/modvariables.h"
-#include "tests/support/fakes.h"
+#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QTest>
-#include <gtest/gtest.h>
+
+#include "platform/controls.h"
+#include "platform/forms.h"
+#include "store/modvariables.h"
+#include "tests/support/fakes.h"
 
 using namespace testing_support;
 using namespace platform;

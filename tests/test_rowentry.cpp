@@ -1,13 +1,13 @@
 // Typing into a row and committing it, through real key clicks where the
 // keyboard matters.
 
-#include "platform/controls.h"
-#include "store/modvariables.h"
-#include "tests/support/program.h"
-
 #include <QApplication>
 #include <QClipboard>
 #include <QTest>
+
+#include "platform/controls.h"
+#include "store/modvariables.h"
+#include "tests/support/program.h"
 
 using namespace testing_support;
 
@@ -54,9 +54,9 @@ TEST_F(RowEntryTest, EnterCommitsWithoutMovingTheFocus) {
 
 TEST_F(RowEntryTest, TimeCommitRules) {
     const std::pair<const char*, const char*> cases[] = {
-        {"24:30", "00:30"}, {"23:75", "23:00"}, {"99:99", "00:00"}, {"24630", "00:30"}, {"07:05", "07:05"},
-        {"00:00", "00:00"}, {"7:30", ""},       {"1230", ""},       {"", ""},           {" 12:30 ", "12:30"},
-        {"12300", ""},      {"ab:cd", ""},
+        {"24:30", "00:30"}, {"23:75", "23:00"},   {"99:99", "00:00"}, {"24630", "00:30"},
+        {"07:05", "07:05"}, {"00:00", "00:00"},   {"7:30", ""},       {"1230", ""},
+        {"", ""},           {" 12:30 ", "12:30"}, {"12300", ""},      {"ab:cd", ""},
     };
     for (const auto& [typed, committed] : cases) {
         SCOPED_TRACE(typed);
@@ -70,9 +70,15 @@ TEST_F(RowEntryTest, TimeCommitRules) {
 
 TEST_F(RowEntryTest, DateCommitRules) {
     const std::pair<const char*, const char*> cases[] = {
-        {"jan 5 2012", "Jan 05, 2012"}, {"1/5/2012", "Jan 05, 2012"},  {"2012-01-05", "Jan 05, 2012"},
-        {"5 Jan 2012", "Jan 05, 2012"}, {"  Jan 05, 2012 ", "Jan 05, 2012"}, {"Feb 30, 2012", ""},
-        {"9:00", ""},                   {"next tuesday", ""},           {"", ""},
+        {"jan 5 2012", "Jan 05, 2012"},
+        {"1/5/2012", "Jan 05, 2012"},
+        {"2012-01-05", "Jan 05, 2012"},
+        {"5 Jan 2012", "Jan 05, 2012"},
+        {"  Jan 05, 2012 ", "Jan 05, 2012"},
+        {"Feb 30, 2012", ""},
+        {"9:00", ""},
+        {"next tuesday", ""},
+        {"", ""},
     };
     for (const auto& [typed, committed] : cases) {
         SCOPED_TRACE(typed);

@@ -1,12 +1,12 @@
 // Saving and reloading the thirteen rows through a real database file.
 
+#include <QCoreApplication>
+
 #include "platform/controls.h"
 #include "platform/database.h"
 #include "platform/forms.h"
 #include "store/modvariables.h"
 #include "tests/support/program.h"
-
-#include <QCoreApplication>
 
 using namespace testing_support;
 using platform::Database;
@@ -78,7 +78,8 @@ TEST_F(RowStoreTest, AllThirteenRowsSurviveASaveAndARestart) {
     for (int i = 0; i < 13; ++i) {
         SCOPED_TRACE(i);
         const bool daily = i % 3 == 0;
-        EXPECT_EQ(r.txtCWDate[i]->text(), daily ? "" : QStringLiteral("Jan %1, 2013").arg(i + 1, 2, 10, QLatin1Char('0')));
+        EXPECT_EQ(r.txtCWDate[i]->text(),
+                  daily ? "" : QStringLiteral("Jan %1, 2013").arg(i + 1, 2, 10, QLatin1Char('0')));
         EXPECT_EQ(strCWTime[i],
                   QStringLiteral("%1:%2").arg(i + 6, 2, 10, QLatin1Char('0')).arg(i * 4, 2, 10, QLatin1Char('0')));
         EXPECT_EQ(r.lbl24[i]->isHidden(), !daily);
@@ -123,8 +124,9 @@ TEST_F(RowStoreTest, FifteenRecordsFillThirteenRowsAndTheNextSaveKeepsThirteen) 
 }
 
 TEST_F(RowStoreTest, ReloadQuestionAnsweredYesNoOrLimited) {
-    env->sql("INSERT INTO tblchimewick (dtchimewickmmmddyyyy, dtchimewickhhnn, strchimewick) "
-             "VALUES ('2012-01-05', '09:00:00', 'stored');");
+    env->sql(
+        "INSERT INTO tblchimewick (dtchimewickmmmddyyyy, dtchimewickhhnn, strchimewick) "
+        "VALUES ('2012-01-05', '09:00:00', 'stored');");
     start();
     auto& b = board();
     const auto askedTitles = [&] {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+
 #include "tests/support/fakes.h"
 TEST(Build, FixtureMakesDatabase) {
     testing_support::TestEnv env;

@@ -1,15 +1,16 @@
 // Start-up and shut-down of the whole program, in-process on the fakes.
 
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+
 #include "mainwindow/frmabout.h"
 #include "platform/controls.h"
 #include "platform/database.h"
 #include "platform/forms.h"
 #include "store/modvariables.h"
 #include "tests/support/program.h"
-
-#include <QDir>
-#include <QFile>
-#include <sys/stat.h>
 
 using namespace testing_support;
 using platform::Buttons;
@@ -108,8 +109,9 @@ TEST_F(StartupTest, SecondInstanceIsRefusedWithTheStoredName) {
 }
 
 TEST_F(StartupTest, StoredSettingsOffOddSchemeAndNameAreInForceAfterStart) {
-    env->sql("UPDATE tblprogramsetting SET booSound = 0, booAlarmPopupForm = -1, booTimeRow = -1, "
-             "booMinimizeToTray = 0, intColorPick = 5, booDonotAskAnyMore = -1, strprogramname = 'Bedside';");
+    env->sql(
+        "UPDATE tblprogramsetting SET booSound = 0, booAlarmPopupForm = -1, booTimeRow = -1, "
+        "booMinimizeToTray = 0, intColorPick = 5, booDonotAskAnyMore = -1, strprogramname = 'Bedside';");
     ASSERT_FALSE(startEnds());
     auto& b = board();
     auto& f = frame();
@@ -176,8 +178,8 @@ protected:
         }
     }
     int records() {
-        auto rs = platform::Database::open(env->dbPath())
-                      ->openRecordset("tblchimewick", platform::RecordsetKind::Snapshot);
+        auto rs =
+            platform::Database::open(env->dbPath())->openRecordset("tblchimewick", platform::RecordsetKind::Snapshot);
         return rs->recordCount();
     }
 };

@@ -1,11 +1,11 @@
 // The notification-area icon, its tips and the frame's window states; the
 // program name.
 
+#include <QMenu>
+
 #include "platform/controls.h"
 #include "store/modvariables.h"
 #include "tests/support/program.h"
-
-#include <QMenu>
 
 using namespace testing_support;
 
@@ -19,9 +19,7 @@ protected:
         env->tray.log.clear();
         env->dialogs.shown.clear();
     }
-    void setName(const QString& name) {
-        env->sql("UPDATE tblprogramsetting SET strprogramname = '" + name + "';");
-    }
+    void setName(const QString& name) { env->sql("UPDATE tblprogramsetting SET strprogramname = '" + name + "';"); }
 };
 
 TEST_F(TrayTest, TipTexts) {
@@ -119,9 +117,9 @@ TEST_F(TrayTest, TooLongNameIsRefusedAndTheTitleOfferedAgain) {
     frame().mnuChangeProgramName_Click();
     ASSERT_EQ(env->dialogs.shown.size(), 1u);
     EXPECT_EQ(env->dialogs.shown[0].box.title, "OOPS! YOUR PROGRAM NAME IS TOO LONG, Please Try Again...");
-    EXPECT_EQ(env->dialogs.shown[0].box.text,
-              "Your program name can only be 50 characters long, here is where it will truncate:\r\n" +
-                  long51.left(50));
+    EXPECT_EQ(
+        env->dialogs.shown[0].box.text,
+        "Your program name can only be 50 characters long, here is where it will truncate:\r\n" + long51.left(50));
     EXPECT_EQ(env->dialogs.shown[0].box.icon, platform::Icon::Critical);
     ASSERT_EQ(env->dialogs.inputCalls.size(), 2u);
     EXPECT_EQ(env->dialogs.inputCalls[1].defaultText, "Alarm Clock");

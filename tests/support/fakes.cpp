@@ -1,8 +1,9 @@
 #include "tests/support/fakes.h"
 
+#include <sqlite3.h>
+
 #include <QDir>
 #include <QFile>
-#include <sqlite3.h>
 #include <algorithm>
 #include <stdexcept>
 
@@ -105,7 +106,9 @@ QString FakeDialogs::input(const QString& prompt, const QString& title, const QS
     return s;
 }
 
-bool FakeDialogs::chooseColour(long, long&) { return false; }
+bool FakeDialogs::chooseColour(long, long&) {
+    return false;
+}
 
 QStringList FakeDialogs::texts() const {
     QStringList l;
@@ -121,7 +124,9 @@ void RecordingSound::playSync(const QString& path) {
     if (clock && playMs > 0) clock->set(clock->now().addMSecs(playMs));
 }
 
-void RecordingSound::beep() { events.push_back({true, {}, clock ? clock->now() : QDateTime()}); }
+void RecordingSound::beep() {
+    events.push_back({true, {}, clock ? clock->now() : QDateTime()});
+}
 
 int RecordingSound::plays() const {
     return int(std::count_if(events.begin(), events.end(), [](const Event& e) { return !e.beep; }));
@@ -177,14 +182,17 @@ TestEnv::TestEnv(bool withDatabase) {
     if (withDatabase) makeDatabase(dbPath());
 }
 
-TestEnv::~TestEnv() { platform::services() = saved_; }
+TestEnv::~TestEnv() {
+    platform::services() = saved_;
+}
 
 void TestEnv::makeDatabase(const QString& path) const {
     QFile f(QStringLiteral(CHIMEWICK_SCHEMA));
     if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("schema not readable");
     const QByteArray schema = f.readAll();
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK)
         throw std::runtime_error("cannot create test database");
     char* msg = nullptr;
     const int rc = sqlite3_exec(db, schema.constData(), nullptr, nullptr, &msg);

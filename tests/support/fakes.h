@@ -2,8 +2,6 @@
 // Test implementations of the platform services, and a fixture that gives
 // each test its own program folder with a database made from the schema.
 
-#include "platform/services.h"
-
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -12,6 +10,8 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "platform/services.h"
 
 namespace testing_support {
 

@@ -1,9 +1,9 @@
 #include "tests/support/program.h"
 
+#include <QCoreApplication>
+
 #include "platform/forms.h"
 #include "store/modvariables.h"
-
-#include <QCoreApplication>
 
 namespace testing_support {
 

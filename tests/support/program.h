@@ -2,11 +2,11 @@
 // Starts the whole program in-process on the test services: the frame's
 // load event runs the real start-up, which loads the board.
 
+#include <gtest/gtest.h>
+
 #include "board/frmchimewick.h"
 #include "mainwindow/mdichimewick.h"
 #include "tests/support/fakes.h"
-
-#include <gtest/gtest.h>
 
 namespace testing_support {
 
