@@ -10,7 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   pulseaudio pulseaudio-utils sox
   xvfb xauth x11-utils xdotool
-  fonts-liberation fontconfig
+  fonts-liberation fontconfig locales
 )
 
 missing=()
