@@ -27,6 +27,18 @@ inline constexpr int NoAddOrEdit = 3020;
 inline constexpr int ItemNotFound = 3265;
 inline constexpr int NotADatabase = 3343;
 inline constexpr int Engine = 3000;  // any other engine failure
+inline constexpr int InvalidArgument = 3001;
+inline constexpr int Duplicate = 3022;
+inline constexpr int NoTransaction = 3034;
+inline constexpr int TooFewParameters = 3061;
+inline constexpr int SelectExecuted = 3065;
+inline constexpr int InvalidStatement = 3129;
+inline constexpr int CharactersAfterEnd = 3142;
+inline constexpr int FieldNotUpdatable = 3164;
+inline constexpr int RecordDeleted = 3167;
+inline constexpr int Locked = 3218;
+inline constexpr int InvalidOperation = 3219;
+inline constexpr int ObjectClosed = 3420;
 }  // namespace dberr
 
 class Connection;  // shared SQLite handle
@@ -50,6 +62,8 @@ public:
     void addNew();
     void edit();
     void update();
+    // Drops the record being added or edited.
+    void cancelUpdate();
     void close();
     int recordCount() const;
 
@@ -64,7 +78,8 @@ class Database {
 public:
     // Opens an existing file for reading and writing; never creates one.
     // A missing file, a file that is not a database, or one that can only
-    // be read is an error.
+    // be read is an error. "Only read" includes a file without any write
+    // permission bit, even for a user (root) who could write it anyway.
     static std::unique_ptr<Database> open(const QString& path);
     ~Database();
     Database(const Database&) = delete;
@@ -74,10 +89,15 @@ public:
     // are understood). Values go in as bound parameters: each "?" takes the
     // next entry of params.
     void execute(const QString& sql, const std::vector<Variant>& params = {});
-    // An SQL SELECT text or a table name.
+    // An SQL SELECT text or a table name. A snapshot is a read-only copy
+    // taken at once; it outlives this object. A table recordset (a table
+    // name only) writes through this database's connection, inside its
+    // transaction, and keeps the connection until the recordset is closed.
     std::unique_ptr<Recordset> openRecordset(const QString& source, RecordsetKind kind);
     void close();
 
+    // BEGIN IMMEDIATE / COMMIT / ROLLBACK on this connection. Closing or
+    // destroying the object with a transaction still open rolls it back.
     void beginTrans();
     void commitTrans();
     void rollback();
