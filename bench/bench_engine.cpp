@@ -65,6 +65,14 @@ void BM_FullPass13Rows(benchmark::State& state) {
 }
 BENCHMARK(BM_FullPass13Rows);
 
+// The board's Save button: one transaction for the 13 rows, then the reload
+// of the board from the table.
+void BM_BoardSaveAndReload(benchmark::State& state) {
+    auto& b = frmChimewick();
+    for (auto _ : state) b.cmdSave_Click();
+}
+BENCHMARK(BM_BoardSaveAndReload)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {
