@@ -4,12 +4,12 @@
 // through recordsets. Every failure is a platform::RuntimeError with a
 // number and a description.
 
-#include "platform/variant.h"
-
 #include <QString>
 #include <QStringList>
 #include <memory>
 #include <vector>
+
+#include "platform/variant.h"
 
 struct sqlite3;
 
