@@ -328,15 +328,8 @@ Variant storedValue(sqlite3_stmt* st, int i) {
     }
 }
 
-QString storedDateText(const QDate& d, const QTime& t) {
-    QString s;
-    if (d.isValid()) s = d.toString(QStringLiteral("yyyy-MM-dd"));
-    if (t.isValid()) {
-        if (!s.isEmpty()) s += QLatin1Char(' ');
-        s += t.toString(QStringLiteral("HH:mm:ss"));
-    }
-    return s;
-}
+// Stored as the date value's own text form: "yyyy-MM-dd", "HH:mm:ss" or both.
+QString storedDateText(const QDate& d, const QTime& t) { return Variant::dateTime(d, t).text(); }
 
 Variant readDateText(const QString& s) {
     if (s.size() == 19 && s[10] == QLatin1Char(' ')) {
