@@ -44,13 +44,13 @@ QString alarmPath() {
 class FirstSound {
 public:
     explicit FirstSound(const std::string& monitor) {
-        const pa_sample_spec spec{PA_SAMPLE_S16LE, 44100, 1};
+        const pa_sample_spec sampleFormat{PA_SAMPLE_S16LE, 44100, 1};
         pa_buffer_attr attr;
         attr.maxlength = uint32_t(-1);
         attr.tlength = attr.prebuf = attr.minreq = uint32_t(-1);
-        attr.fragsize = uint32_t(pa_usec_to_bytes(5 * 1000, &spec));
+        attr.fragsize = uint32_t(pa_usec_to_bytes(5 * 1000, &sampleFormat));
         int err = 0;
-        stream_ = pa_simple_new(nullptr, "chimewick-bench", PA_STREAM_RECORD, monitor.c_str(), "monitor", &spec,
+        stream_ = pa_simple_new(nullptr, "chimewick-bench", PA_STREAM_RECORD, monitor.c_str(), "monitor", &sampleFormat,
                                 nullptr, &attr, &err);
         if (!stream_) {
             error_ = pa_strerror(err);

@@ -109,23 +109,24 @@ std::string paError(const char* what, int error) {
 
 void playOnWorker(std::shared_ptr<Playback> p) {
     Source& src = p->source;
-    pa_sample_spec spec{};
-    spec.format = PA_SAMPLE_FLOAT32NE;
-    spec.rate = uint32_t(src.rate);
-    spec.channels = uint8_t(src.channels);
+    pa_sample_spec sampleFormat{};
+    sampleFormat.format = PA_SAMPLE_FLOAT32NE;
+    sampleFormat.rate = uint32_t(src.rate);
+    sampleFormat.channels = uint8_t(src.channels);
 
     pa_channel_map map;
-    pa_channel_map_init_extend(&map, spec.channels, PA_CHANNEL_MAP_WAVEEX);
+    pa_channel_map_init_extend(&map, sampleFormat.channels, PA_CHANNEL_MAP_WAVEEX);
 
     pa_buffer_attr attr;
     attr.maxlength = uint32_t(-1);
-    attr.tlength = uint32_t(pa_usec_to_bytes(kTargetLatencyUs, &spec));
+    attr.tlength = uint32_t(pa_usec_to_bytes(kTargetLatencyUs, &sampleFormat));
     attr.prebuf = uint32_t(-1);
     attr.minreq = uint32_t(-1);
     attr.fragsize = uint32_t(-1);
 
     int err = 0;
-    pa_simple* s = pa_simple_new(nullptr, "Chimewick", PA_STREAM_PLAYBACK, nullptr, "Alarm", &spec, &map, &attr, &err);
+    pa_simple* s =
+        pa_simple_new(nullptr, "Chimewick", PA_STREAM_PLAYBACK, nullptr, "Alarm", &sampleFormat, &map, &attr, &err);
     if (!s) {
         setStage(*p, Playback::Stage::Done, paError("no sound server", err));
         return;
@@ -207,10 +208,10 @@ Source openFile(const QString& path) {
         return {};
     }
     std::shared_ptr<SNDFILE> file(raw, sf_close);
-    pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, uint32_t(std::max(info.samplerate, 0)),
-                        uint8_t(std::clamp(info.channels, 0, 255))};
+    pa_sample_spec sampleFormat{PA_SAMPLE_FLOAT32NE, uint32_t(std::max(info.samplerate, 0)),
+                                uint8_t(std::clamp(info.channels, 0, 255))};
     if (info.channels < 1 || info.channels > int(PA_CHANNELS_MAX) || info.samplerate < 1 ||
-        !pa_sample_spec_valid(&spec)) {
+        !pa_sample_spec_valid(&sampleFormat)) {
         qWarning("Sound: %s has %d channels at %d Hz, which cannot be played", qPrintable(path), info.channels,
                  info.samplerate);
         return {};

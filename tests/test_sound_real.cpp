@@ -71,14 +71,14 @@ private:
 class Recorder {
 public:
     explicit Recorder(const std::string& source) {
-        const pa_sample_spec spec{PA_SAMPLE_S16LE, kRecordRate, 1};
+        const pa_sample_spec sampleFormat{PA_SAMPLE_S16LE, kRecordRate, 1};
         pa_buffer_attr attr;
         attr.maxlength = uint32_t(-1);
         attr.tlength = attr.prebuf = attr.minreq = uint32_t(-1);
-        attr.fragsize = uint32_t(pa_usec_to_bytes(10 * 1000, &spec));
+        attr.fragsize = uint32_t(pa_usec_to_bytes(10 * 1000, &sampleFormat));
         int err = 0;
-        stream_ = pa_simple_new(nullptr, "chimewick-test", PA_STREAM_RECORD, source.c_str(), "monitor", &spec, nullptr,
-                                &attr, &err);
+        stream_ = pa_simple_new(nullptr, "chimewick-test", PA_STREAM_RECORD, source.c_str(), "monitor", &sampleFormat,
+                                nullptr, &attr, &err);
         if (!stream_) {
             error_ = pa_strerror(err);
             return;
