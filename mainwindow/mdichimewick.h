@@ -99,7 +99,6 @@ private:
     bool exitConfirmed();
     MdiFrameWidget* frame_;
     QMdiArea* mdiArea_;
-    QString lastTip_;
 };
 
 extern platform::FormInstance<MdiChimewick> mdiChimewick;

@@ -191,10 +191,6 @@ private:
 
 }  // namespace
 
-Tray* makeQtTray() {
-    return new QtTray();
-}
-
 void installRealServices() {
     static SystemClock clock;
     static QtDialogs dialogs;
