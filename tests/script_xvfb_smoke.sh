@@ -58,19 +58,26 @@ fi
 "$WORK/app/chimewick" >"$WORK/app2.log" 2>&1 &
 PID2=$!
 BOX=$(wait_window "CLICK TO END," 60) || { echo "second copy not refused"; cat "$WORK/app2.log"; exit 1; }
-xdotool windowfocus --sync "$BOX" 2>/dev/null || true
-xdotool key Return
-for _ in $(seq 100); do kill -0 "$PID2" 2>/dev/null || break; sleep 0.1; done
+for attempt in 1 2 3 4 5; do
+  xdotool windowfocus --sync "$BOX" 2>/dev/null || true
+  xdotool key Return
+  for _ in $(seq $((attempt * 20))); do kill -0 "$PID2" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$PID2" 2>/dev/null || break
+done
 if kill -0 "$PID2" 2>/dev/null; then echo "second copy did not end"; exit 1; fi
 PID2=""
 kill -0 "$PID" || { echo "first copy died"; exit 1; }
 
 # Program > Exit
-xdotool windowfocus --sync "$WIN" 2>/dev/null || true
-xdotool mousemove --window "$WIN" 25 10 click 1
-sleep 0.5
-xdotool key Up Return || true  # the last item of "Program" is "Exit"
-for _ in $(seq 100); do kill -0 "$PID" 2>/dev/null || break; sleep 0.1; done
+# A slow machine may not have the menu open yet: try a few times.
+for attempt in 1 2 3 4 5; do
+  xdotool windowfocus --sync "$WIN" 2>/dev/null || true
+  xdotool mousemove --window "$WIN" 25 10 click 1
+  sleep $((attempt))
+  xdotool key Up Return || true  # the last item of "Program" is "Exit"
+  for _ in $(seq 50); do kill -0 "$PID" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$PID" 2>/dev/null || break
+done
 if kill -0 "$PID" 2>/dev/null; then echo "program did not close through Exit"; cat "$WORK/app.log"; exit 1; fi
 wait "$PID" || { rc=$?; echo "program exit code $rc"; cat "$WORK/app.log"; exit 1; }
 PID=""
