@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/sound.h"
+#include "tests/support/recorder.h"
 
 namespace {
 
@@ -39,62 +40,6 @@ QString alarmPath() {
     const QFileInfo self(QStringLiteral("/proc/self/exe"));
     return QFileInfo(self.symLinkTarget()).dir().filePath(QStringLiteral("../app/alarm.wav"));
 }
-
-// Records a monitor and notes when the first loud piece arrived.
-class FirstSound {
-public:
-    explicit FirstSound(const std::string& monitor) {
-        const pa_sample_spec sampleFormat{PA_SAMPLE_S16LE, 44100, 1};
-        pa_buffer_attr attr;
-        attr.maxlength = uint32_t(-1);
-        attr.tlength = attr.prebuf = attr.minreq = uint32_t(-1);
-        attr.fragsize = uint32_t(pa_usec_to_bytes(5 * 1000, &sampleFormat));
-        int err = 0;
-        stream_ = pa_simple_new(nullptr, "chimewick-bench", PA_STREAM_RECORD, monitor.c_str(), "monitor", &sampleFormat,
-                                nullptr, &attr, &err);
-        if (!stream_) {
-            error_ = pa_strerror(err);
-            return;
-        }
-        thread_ = std::thread([this] { run(); });
-        while (!started_) usleep(1000);
-    }
-    ~FirstSound() {
-        stop_ = true;
-        if (thread_.joinable()) thread_.join();
-        if (stream_) pa_simple_free(stream_);
-    }
-    const std::string& error() const { return error_; }
-    std::optional<SteadyClock::time_point> first() {
-        std::lock_guard lock(mutex_);
-        return first_;
-    }
-
-private:
-    void run() {
-        std::vector<int16_t> piece(220);
-        int pieces = 0;
-        while (!stop_) {
-            int err = 0;
-            if (pa_simple_read(stream_, piece.data(), piece.size() * sizeof(int16_t), &err) < 0) break;
-            const auto now = SteadyClock::now();
-            // A few pieces of silence first, so the stream is flowing.
-            if (++pieces == 10) started_ = true;
-            if (std::any_of(piece.begin(), piece.end(), [](int16_t s) { return std::abs(s) > 300; })) {
-                std::lock_guard lock(mutex_);
-                if (!first_) first_ = now;
-            }
-        }
-        started_ = true;
-    }
-
-    pa_simple* stream_ = nullptr;
-    std::thread thread_;
-    std::atomic<bool> stop_{false}, started_{false};
-    std::mutex mutex_;
-    std::optional<SteadyClock::time_point> first_;
-    std::string error_;
-};
 
 void BM_FirstSoundAfterPlaySync(benchmark::State& state) {
     const char* sink = std::getenv("CHIMEWICK_TEST_SINK");
@@ -112,14 +57,14 @@ void BM_FirstSoundAfterPlaySync(benchmark::State& state) {
     auto player = platform::makePulseSoundPlayer();
     std::vector<double> figures;
     for (auto _ : state) {
-        FirstSound rec(std::string(sink) + ".monitor");
+        testing_support::MonitorRecorder rec(std::string(sink) + ".monitor", 5, 300);
         if (!rec.error().empty()) {
             state.SkipWithError(("cannot record the sink: " + rec.error()).c_str());
             return;
         }
         const auto start = SteadyClock::now();
         player->playSync(alarm);
-        const auto first = rec.first();
+        const auto first = rec.firstLoudAt();
         if (!first) {
             state.SkipWithError("the alarm sound never reached the sink");
             return;

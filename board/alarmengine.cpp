@@ -34,10 +34,7 @@ void FrmChimewick::tmrChimewick_Timer() {
     const QTime t0 = local.time();
     const QDateTime now = wallClock(local.date(), QTime(t0.hour(), t0.minute(), t0.second()));
     const QString clockText = dates::formatClock(now);
-    if (!minimised && clockText != lastClockCaption_) {
-        txtCurrentDateTime->setCaption(clockText);
-        lastClockCaption_ = clockText;
-    }
+    if (!minimised) txtCurrentDateTime->setCaption(clockText);  // repaints only when it differs
 
     // A row whose committed texts changed since the last tick counts only
     // moments after this tick: a moment that had passed when it was

@@ -404,9 +404,6 @@ void FrmChimewick::subSetMainForeAndBackGroundColors() {
         setBackColor(lblCountDownHours[i], B);
         setBackColor(txtCWDetails[i], B);
     }
-    // The headings and the clock stand on the surface and its picture.
-    for (Label* l : {lblRows, lblSetButton, lblCWDate, lblCWTime, lblEventDesc, txtCurrentDateTime})
-        l->setAutoFillBackground(false);
 
     const QString path = services().process->programFolder() + file;
     QPixmap board(path);

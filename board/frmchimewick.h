@@ -121,7 +121,6 @@ private:
         QTime timeOfDay;
     };
     RowMoment rowMoments_[13];
-    QString lastClockCaption_;
 };
 
 extern platform::FormInstance<FrmChimewick> frmChimewick;

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "platform/sound.h"
+#include "tests/support/recorder.h"
 
 namespace {
 
@@ -66,79 +67,7 @@ private:
     QByteArray old_;
 };
 
-// Records a source (a sink's monitor) as 16-bit mono at 44100 Hz on a thread,
-// in 10 ms pieces.
-class Recorder {
-public:
-    explicit Recorder(const std::string& source) {
-        const pa_sample_spec sampleFormat{PA_SAMPLE_S16LE, kRecordRate, 1};
-        pa_buffer_attr attr;
-        attr.maxlength = uint32_t(-1);
-        attr.tlength = attr.prebuf = attr.minreq = uint32_t(-1);
-        attr.fragsize = uint32_t(pa_usec_to_bytes(10 * 1000, &sampleFormat));
-        int err = 0;
-        stream_ = pa_simple_new(nullptr, "chimewick-test", PA_STREAM_RECORD, source.c_str(), "monitor", &sampleFormat,
-                                nullptr, &attr, &err);
-        if (!stream_) {
-            error_ = pa_strerror(err);
-            return;
-        }
-        thread_ = std::thread([this] { run(); });
-        // Only once the monitor delivers is anything played.
-        const auto start = SteadyClock::now();
-        while (frames() < size_t(kRecordRate / 20) && secondsSince(start) < 5) usleep(5000);
-    }
-    ~Recorder() { stop(); }
-
-    bool ok() const { return stream_ && error_.empty(); }
-    const std::string& error() const { return error_; }
-
-    void stop() {
-        stop_ = true;
-        if (thread_.joinable()) thread_.join();
-        if (stream_) pa_simple_free(stream_);
-        stream_ = nullptr;
-    }
-    size_t frames() const {
-        std::lock_guard lock(mutex_);
-        return samples_.size();
-    }
-    std::vector<int16_t> samples() const {
-        std::lock_guard lock(mutex_);
-        return samples_;
-    }
-    // When the first loud piece was read.
-    std::optional<SteadyClock::time_point> firstLoudAt() const {
-        std::lock_guard lock(mutex_);
-        return firstLoud_;
-    }
-
-private:
-    void run() {
-        std::vector<int16_t> piece(kRecordRate / 100);
-        while (!stop_) {
-            int err = 0;
-            if (pa_simple_read(stream_, piece.data(), piece.size() * sizeof(int16_t), &err) < 0) {
-                std::lock_guard lock(mutex_);
-                error_ = pa_strerror(err);
-                return;
-            }
-            const auto now = SteadyClock::now();
-            const bool loud = std::any_of(piece.begin(), piece.end(), [](int16_t s) { return std::abs(s) > kLoud; });
-            std::lock_guard lock(mutex_);
-            samples_.insert(samples_.end(), piece.begin(), piece.end());
-            if (loud && !firstLoud_) firstLoud_ = now;
-        }
-    }
-
-    pa_simple* stream_ = nullptr;
-    std::thread thread_;
-    std::atomic<bool> stop_{false};
-    mutable std::mutex mutex_;
-    std::vector<int16_t> samples_;
-    std::optional<SteadyClock::time_point> firstLoud_;
-    std::string error_;
-};
+using Recorder = testing_support::MonitorRecorder;
 
 // The stretch from the first to the last loud sample.
 struct Loud {
