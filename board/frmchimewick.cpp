@@ -104,7 +104,6 @@ void FrmChimewick::buildRows() {
         auto* set = make<Button>(s, 50, top, 495, 255);
         setBackColor(set, 0x80FF);
         set->setFlat(true);
-        set->setFocusPolicy(Qt::NoFocus);
         setToolTipText(set, QStringLiteral("Sets the current date & time (plus the time row values) to this row."));
         cmdSetDateTime[i] = set;
 
@@ -155,7 +154,6 @@ void FrmChimewick::buildRows() {
         auto* snd = make<Button>(s, 10560, top, 255, 375);
         setPicture(snd, asPixmap(pictures::soundButton()));
         setToolTipText(snd, QStringLiteral("Change sound file path."));
-        snd->setFocusPolicy(Qt::NoFocus);
         cmdSoundRow[i] = snd;
 
         auto* url = make<TextBox>(s, 10800, top, 180, 375);
@@ -167,13 +165,11 @@ void FrmChimewick::buildRows() {
         auto* open = make<Button>(s, 10920, top, 330, 375);
         setPicture(open, asPixmap(pictures::openUrlButton()));
         setToolTipText(open, QStringLiteral("Create and go to this rows event URL."));
-        open->setFocusPolicy(Qt::NoFocus);
         cmdOpenURL[i] = open;
 
         auto* edit = make<Button>(s, 11251, top, 190, 375);
         setPicture(edit, asPixmap(pictures::editUrlButton()));
         setToolTipText(edit, QStringLiteral("Edit this rows URL."));
-        edit->setFocusPolicy(Qt::NoFocus);
         cmdEditURL[i] = edit;
 
         auto* marker = make<Label>(s, 11455, top, 135, 375);
@@ -191,7 +187,6 @@ void FrmChimewick::buildRows() {
         setPicture(clear, asPixmap(pictures::clearButton())
                               .scaled(px(255) - 4, px(375) - 4, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         setToolTipText(clear, QStringLiteral("Clear this row."));
-        clear->setFocusPolicy(Qt::NoFocus);
         cmdClearRow[i] = clear;
 
         date->onChange = [this, i] { txtCWDate_Change(i); };
@@ -301,7 +296,6 @@ void FrmChimewick::buildOthers() {
     setPicture(cmdClearForm, asPixmap(pictures::clearButton())
                                  .scaled(px(255) - 4, px(375) - 4, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     setToolTipText(cmdClearForm, QStringLiteral("Clear the entire Form."));
-    cmdClearForm->setFocusPolicy(Qt::NoFocus);
 }
 
 void FrmChimewick::setTabOrder() {

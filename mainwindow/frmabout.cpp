@@ -82,11 +82,7 @@ FrmAbout::FrmAbout() : Form("frmAbout", new QWidget()) {
     lblEgg->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblEgg->hide();
 
-    auto* sub = mdiChimewick().mdiArea()->addSubWindow(w, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    sub->setAttribute(Qt::WA_DeleteOnClose, false);
-    sub->move(px(45), px(435));
-    setFrameWidget(sub);
-    sub->installEventFilter(new CloseToUnload(sub, [this] { frmAbout.unload(); }));
+    addSideWindow(mdiChimewick().mdiArea(), *this, 45, 435, [] { frmAbout.unload(); });
 }
 
 void FrmAbout::formLoad() {

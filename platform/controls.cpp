@@ -81,7 +81,10 @@ void detachHandlers(QWidget* root) {
         t->onKeyUp = nullptr;
     }
     for (CheckBox* c : root->findChildren<CheckBox*>()) c->onClick = nullptr;
-    for (Button* b : root->findChildren<Button*>()) b->onClick = nullptr;
+    for (Button* b : root->findChildren<Button*>()) {
+        b->onClick = nullptr;
+        b->onGotFocus = nullptr;
+    }
 }
 
 // ---- TextBox -----------------------------------------------------------------
@@ -222,6 +225,11 @@ Button::Button(QWidget* parent) : QPushButton(parent) {
     connect(this, &QPushButton::clicked, this, [this] {
         if (onClick) onClick();
     });
+}
+
+void Button::focusInEvent(QFocusEvent* e) {
+    QPushButton::focusInEvent(e);
+    if (onGotFocus && movedWithinProgram(e->reason())) onGotFocus();
 }
 
 void Button::setStrikethrough(bool on) {

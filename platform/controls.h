@@ -108,14 +108,20 @@ public:
     void setSingleBorder(bool on);
 };
 
+// A button pressed with the mouse takes the focus before its click, so the
+// box being edited loses the focus (and commits) first.
 class Button : public QPushButton {
     Q_OBJECT
 public:
     explicit Button(QWidget* parent = nullptr);
     std::function<void()> onClick;
+    std::function<void()> onGotFocus;
     // Strikethrough of the caption font.
     void setStrikethrough(bool on);
     bool strikethrough() const { return font().strikeOut(); }
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
 };
 
 // A timer in the windows' sense: Interval (ms) and Enabled. A zero interval

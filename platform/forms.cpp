@@ -43,6 +43,16 @@ bool CloseToUnload::eventFilter(QObject*, QEvent* e) {
     return false;
 }
 
+QMdiSubWindow* addSideWindow(QMdiArea* area, Form& form, int leftTwips, int topTwips, std::function<void()> unload) {
+    QWidget* w = form.widget();
+    auto* sub = area->addSubWindow(w, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    sub->move(px(leftTwips), px(topTwips));
+    form.setFrameWidget(sub);
+    sub->installEventFilter(new CloseToUnload(sub, std::move(unload)));
+    return sub;
+}
+
 void addForgetHook(std::function<void(Form*)> hook) {
     forgetHooks().push_back(std::move(hook));
 }

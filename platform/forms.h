@@ -5,6 +5,8 @@
 // handlers: its unload event runs at once and the object itself is deleted
 // only once control is back in the event loop.
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -35,6 +37,9 @@ public:
     virtual void formLoad() {}
     virtual void formUnload() {}
     virtual void formResize() {}
+    // The window's own focus event: raised when the window is activated
+    // (a window whose controls take no focus receives it itself).
+    virtual void formGotFocus() {}
 
     const char* name() const { return name_; }
 
@@ -48,6 +53,7 @@ protected:
 private:
     friend class FormEvents;
     friend void unloadForm(Form*);
+    friend QMdiSubWindow* addSideWindow(QMdiArea*, Form&, int, int, std::function<void()>);
     void raiseResizeIfChanged();
     const char* name_;
     QPointer<QWidget> widget_;
@@ -70,6 +76,11 @@ public:
 private:
     std::function<void()> unload_;
 };
+
+// Makes `widget` a side window of the frame's document area: its designed
+// size, at (leftTwips, topTwips) in the area, fixed border, never maximised
+// along with the board. Its close box runs `unload` (the form's unload).
+QMdiSubWindow* addSideWindow(QMdiArea* area, Form& form, int leftTwips, int topTwips, std::function<void()> unload);
 
 // The loaded windows, first loaded first.
 std::vector<Form*>& loadedForms();
