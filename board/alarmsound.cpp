@@ -17,14 +17,22 @@ void FrmChimewick::subPlayRowSound(const int16_t& Row) {
     ignoreErrors([&] {
         if (Row >= 0 && Row < 13) path = strNoNull(Variant(txtWAVEFileNamePath[Row]->text()));
     });
-    if (path.isEmpty()) path = services().process->programFolder() + QStringLiteral("/alarm.wav");
+    const QString defaultPath = services().process->programFolder() + QStringLiteral("/alarm.wav");
+    if (path.isEmpty()) path = defaultPath;
     if (files::existsNormal(path)) {
         ignoreErrors([&] { services().sound->playSync(path); });
         setToolTipText(chkSoundOnOff, QStringLiteral("Played: ") + path);
+        return;
+    }
+    // A row's missing file must not silence this alarm or any later one:
+    // the default sound stands in, and only a missing default switches the
+    // sound off. The tooltip names the file that was not found.
+    if (path != defaultPath && files::existsNormal(defaultPath)) {
+        ignoreErrors([&] { services().sound->playSync(defaultPath); });
     } else {
         ignoreErrors([&] { chkSoundOnOff->setValue(0); });
-        setToolTipText(chkSoundOnOff, QStringLiteral("File Not Found: ") + path);
     }
+    setToolTipText(chkSoundOnOff, QStringLiteral("File Not Found: ") + path);
 }
 
 void FrmChimewick::tmrAlarmSound_Timer() {

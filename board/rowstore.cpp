@@ -40,9 +40,12 @@ void FrmChimewick::basLoadChimewicks(bool booAsk) {
                     txtCWDate[i]->setText(dates::formatDateText(dateText));
                     const QString timeText = strNoNull(rs->field(QStringLiteral("dtchimewickhhnn")));
                     txtCWTime[i]->setText(timeText.isEmpty() ? QString() : dates::formatTimeText(timeText));
-                    if (dates::isDate(dateText))
+                    // The marker follows what the boxes show: a stored time that
+                    // does not read as one loads as an empty, inactive time.
+                    const QString shownTime = txtCWTime[i]->text();
+                    if (dates::isDate(txtCWDate[i]->text()))
                         lbl24[i]->hide();
-                    else if (!timeText.isEmpty() && timeText.contains(QLatin1Char(':')))
+                    else if (!shownTime.isEmpty() && shownTime.contains(QLatin1Char(':')))
                         lbl24[i]->show();
                     txtCWDetails[i]->setText(strNoNull(rs->field(QStringLiteral("strchimewick"))));
                     rs->moveNext();
@@ -69,6 +72,12 @@ void FrmChimewick::basLoadChimewicks(bool booAsk) {
 }
 
 bool FrmChimewick::basSaveChimewicks() {
+    // What is stored is what the board shows: a date or time box still being
+    // edited (a menu choice takes no focus) commits first, by its own rules.
+    for (int i = 0; i < 13; ++i) {
+        if (txtCWDate[i]->text() != strCWDate[i]) txtCWDate_LostFocus(i);
+        if (txtCWTime[i]->text() != strCWTime[i]) txtCWTime_LostFocus(i);
+    }
     // One connection and one transaction: the delete and the 13 records
     // land together or not at all. Each failing step still shows its box.
     bool ok = true;
@@ -82,7 +91,14 @@ bool FrmChimewick::basSaveChimewicks() {
     };
     booDataChanged = false;
     auto db = MyDB();
+    // Without its transaction (another program holds the file) the save
+    // would write step by step: it changes nothing instead.
     step([&] { db->beginTrans(); });
+    if (!ok) {
+        booDataChanged = true;
+        booCheckAlarms = true;
+        return false;
+    }
     step([&] { db->execute(QStringLiteral("delete * from tblchimewick;")); });
     std::unique_ptr<Recordset> rs;
     step([&] { rs = db->openRecordset(QStringLiteral("tblchimewick"), RecordsetKind::Table); });

@@ -95,11 +95,15 @@ MdiChimewick::~MdiChimewick() {
 QMainWindow* MdiChimewick::window() const {
     return frame_;
 }
+// Qt reads "[*]" in a title as the unsaved-changes marker; doubled, it
+// shows as typed.
 QString MdiChimewick::caption() const {
-    return frame_->windowTitle();
+    QString t = frame_->windowTitle();
+    return t.replace(QStringLiteral("[*][*]"), QStringLiteral("[*]"));
 }
 void MdiChimewick::setCaption(const QString& s) {
-    frame_->setWindowTitle(s);
+    QString t = s;
+    frame_->setWindowTitle(t.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
 }
 
 void MdiChimewick::buildMenus() {
@@ -284,12 +288,14 @@ void MdiChimewick::subSetDonotAskAnyMoreQuestions() {
 // ---- shut-down ---------------------------------------------------------------
 
 bool MdiChimewick::exitConfirmed() {
-    // Unsaved rows are not thrown away without a word.
+    // Unsaved rows are not thrown away without a word; dismissing the
+    // question (Escape, its close box) keeps the program and the rows.
     if (!booDataChanged || mnuDonotAskAnyMoreQuestions->isChecked() || !frmChimewick.isLoaded()) return true;
     const Answer a = services().dialogs->message(
         {QStringLiteral("The alarm board has changes that are not saved.\r\nSave them before closing?"),
-         QStringLiteral("SAVE CHANGES BEFORE CLOSING?"), Buttons::YesNo, Icon::None});
-    if (a != Answer::Yes) return true;
+         QStringLiteral("SAVE CHANGES BEFORE CLOSING?"), Buttons::YesNoCancel, Icon::None});
+    if (a == Answer::No) return true;
+    if (a != Answer::Yes) return false;
     return frmChimewick().basSaveChimewicks();  // a failed save keeps the program open
 }
 

@@ -49,13 +49,16 @@ long foreColor(const QWidget* w) {
     return long(w->property("vbForeColor").toLongLong());
 }
 
+QString plainToolTip(const QString& text) {
+    // Qt reads a tooltip that looks like markup as rich text: such a text is
+    // escaped, with its line breaks and blanks kept; any other stands as it is.
+    if (text.isEmpty() || !Qt::mightBeRichText(text)) return text;
+    return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
 void setToolTipText(QWidget* w, const QString& text) {
     w->setProperty("vbToolTip", text);
-    // Qt reads a tooltip that looks like markup as rich text: escape it and
-    // keep the line breaks and blanks as they are.
-    w->setToolTip(text.isEmpty()
-                      ? QString()
-                      : QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>"));
+    w->setToolTip(plainToolTip(text));
 }
 
 QString toolTipText(const QWidget* w) {
@@ -91,11 +94,12 @@ void detachHandlers(QWidget* root) {
 
 namespace {
 // Filters and limits what the user types, pastes or drops. Text set from
-// code does not pass through a validator.
+// code stands exactly as set (Qt would run the validator on it too).
 class TypingValidator : public QValidator {
 public:
     explicit TypingValidator(TextBox* box) : QValidator(box), box_(box) {}
     State validate(QString& input, int& pos) const override {
+        if (box_->settingFromCode()) return Acceptable;
         const QString& before = box_->acceptedText();
         if (box_->onKeyPress) {
             // Filter only what is new: the common head and tail stay as they are.
@@ -129,6 +133,12 @@ TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
         if (onChange) onChange();
     });
     setFrame(true);
+}
+
+void TextBox::setText(const QString& text) {
+    settingFromCode_ = true;
+    QLineEdit::setText(text);
+    settingFromCode_ = false;
 }
 
 void TextBox::setTypingLimit(int chars) {

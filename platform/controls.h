@@ -42,6 +42,8 @@ long foreColor(const QWidget* w);
 
 // A tooltip shown exactly as given (never read as markup).
 void setToolTipText(QWidget* w, const QString& text);
+// The tooltip text Qt shows as `text` reads.
+QString plainToolTip(const QString& text);
 QString toolTipText(const QWidget* w);
 
 void setVbFont(QWidget* w, const QString& family, double points, bool bold = false);
@@ -54,6 +56,9 @@ class TextBox : public QLineEdit {
     Q_OBJECT
 public:
     explicit TextBox(QWidget* parent = nullptr);
+    // Text set from code: never filtered or cut by the typing rules.
+    void setText(const QString& text);
+    bool settingFromCode() const { return settingFromCode_; }
     // Typing limit; 0 means none. Text set from code is never cut.
     void setTypingLimit(int chars);
     int typingLimit() const { return limit_; }
@@ -83,6 +88,7 @@ protected:
 
 private:
     int limit_ = 0;
+    bool settingFromCode_ = false;
     QString accepted_;
 };
 

@@ -33,7 +33,7 @@ public:
 
 // ---- message boxes and the input box ----------------------------------------
 
-enum class Buttons { Ok, OkCancel, YesNo };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class Icon { None, Information, Critical };
 enum class Answer { Ok, Cancel, Yes, No };
 
@@ -47,7 +47,8 @@ struct MessageBox {
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
-    // Modal; the text is always shown as plain text.
+    // Modal; the text is always shown as plain text. Escape or the close
+    // box answers Cancel where there is one, else No, else Ok.
     virtual Answer message(const MessageBox& box) = 0;
     // One-line input box; Cancel gives "".
     virtual QString input(const QString& prompt, const QString& title, const QString& defaultText) = 0;

@@ -9,7 +9,6 @@
 #include <QDesktopServices>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QUrl>
 #include <cstdio>
@@ -17,6 +16,7 @@
 #include "platform/instancelock.h"
 #include "platform/services.h"
 #include "platform/sound.h"
+#include "platform/tray_qt.h"
 
 namespace platform {
 namespace {
@@ -97,6 +97,11 @@ public:
                 break;
             case Buttons::YesNo:
                 m.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+                m.setEscapeButton(QMessageBox::No);
+                break;
+            case Buttons::YesNoCancel:
+                m.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+                m.setEscapeButton(QMessageBox::Cancel);
                 break;
         }
         const int r = m.exec();
@@ -108,6 +113,7 @@ public:
             case QMessageBox::No:
                 return Answer::No;
             default:
+                if (box.buttons == Buttons::YesNoCancel || box.buttons == Buttons::OkCancel) return Answer::Cancel;
                 return box.buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
         }
     }
@@ -124,47 +130,6 @@ public:
         chosen = long(c.red()) | (long(c.green()) << 8) | (long(c.blue()) << 16);
         return true;
     }
-};
-
-class QtTray : public Tray {
-public:
-    QtTray() {
-        QObject::connect(&icon_, &QSystemTrayIcon::activated, [this](QSystemTrayIcon::ActivationReason r) {
-            if (!onShellMessage) return;
-            switch (r) {
-                case QSystemTrayIcon::DoubleClick:
-                case QSystemTrayIcon::Trigger:  // trays that report only one activation
-                    onShellMessage(515);
-                    break;
-                case QSystemTrayIcon::Context:
-                    // The context menu set on the icon opens by itself.
-                    break;
-                default:
-                    break;
-            }
-        });
-    }
-    bool available() const override { return QSystemTrayIcon::isSystemTrayAvailable(); }
-    bool add(const QString& tip) override {
-        if (icon_.isVisible()) return false;
-        icon_.setIcon(QApplication::windowIcon());
-        icon_.setToolTip(tip.toHtmlEscaped());
-        tip_ = tip;
-        icon_.show();
-        return true;
-    }
-    bool remove() override {
-        if (!icon_.isVisible()) return false;
-        icon_.hide();
-        return true;
-    }
-    bool present() const override { return icon_.isVisible(); }
-    QString tip() const override { return tip_; }
-    QSystemTrayIcon& icon() { return icon_; }
-
-private:
-    QSystemTrayIcon icon_;
-    QString tip_;
 };
 
 class DesktopUrlOpener : public UrlOpener {

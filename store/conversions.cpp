@@ -59,6 +59,13 @@ std::optional<double> numericValue(const Variant& v) {
     const QString form = v.text();
     if (form.isEmpty()) return std::nullopt;
     if (!v.isNumeric() && !countsAsNumber(form)) return std::nullopt;
+    // Numbers and flags are read by value: their text form has only 15
+    // digits, which can move a value across a rounding half.
+    if (v.kind() == Variant::Kind::Double) {
+        if (!std::isfinite(v.doubleValue())) return std::nullopt;
+        return v.doubleValue();
+    }
+    if (v.isNumeric()) return double(v.longValue());
     QString s = strNoNull(v);
     if (s.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0) s = QStringLiteral("0");
     if (s.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0) s = QStringLiteral("-1");
@@ -162,8 +169,8 @@ double dblWholeNumber(const double& dblValue) {
 
 QString strPrintCountDownHours(const int32_t& lngSeconds, const Variant& varDefault) {
     try {
-        const QString strDefault = varDefault.text();
-        if (lngSeconds < 0) return strDefault;
+        // The default's text is needed only when no time is left.
+        if (lngSeconds < 0) return varDefault.text();
         const long long total = lngSeconds;
         const auto days = static_cast<long long>(dblWholeNumber(double(total) / 86400.0));
         long long rest = total - days * 86400;
@@ -171,7 +178,7 @@ QString strPrintCountDownHours(const int32_t& lngSeconds, const Variant& varDefa
         rest -= hours * 3600;
         const long long minutes = rest / 60;
         const long long seconds = rest - minutes * 60;
-        if (days == 0 && hours == 0 && minutes == 0 && seconds == 0) return strDefault;
+        if (days == 0 && hours == 0 && minutes == 0 && seconds == 0) return varDefault.text();
         return QStringLiteral("%1d %2h %3m %4s ").arg(days).arg(hours).arg(minutes).arg(seconds);
     } catch (const RuntimeError& e) {
         showError(QStringLiteral("strPrintCountDownHours"), e, false);

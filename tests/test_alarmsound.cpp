@@ -125,18 +125,51 @@ TEST_F(AlarmSoundTest, SecondRowTrippingDuringARepetitionOnlyChangesTheSound) {
     EXPECT_EQ(env->sound.events.back().path, env->folder() + "/second.wav");
 }
 
-TEST_F(AlarmSoundTest, MissingSoundFileSwitchesSoundOffWithoutAPlay) {
-    board().txtWAVEFileNamePath[0]->setText("  /no/such/file.wav ");
+TEST_F(AlarmSoundTest, MissingRowFilePlaysTheDefaultAndOnlyAMissingDefaultSwitchesSoundOff) {
+    struct Case {
+        const char* rowPath;
+        bool defaultThere;
+        const char* played;  // relative to the folder; "" for none
+        const char* tip;     // "File Not Found: " or "Played: " and this path
+        bool soundOn;
+    };
+    const Case cases[] = {
+        {"  /no/such/file.wav ", true, "/alarm.wav", "File Not Found: /no/such/file.wav", true},
+        {"/no/such/file.wav", false, "", "File Not Found: /no/such/file.wav", false},
+        {"", false, "", "File Not Found: <folder>/alarm.wav", false},
+        {"", true, "/alarm.wav", "Played: <folder>/alarm.wav", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.rowPath) + (c.defaultThere ? " with the default" : " without the default"));
+        board().txtWAVEFileNamePath[0]->setText("");
+        env->writeFile("alarm.wav", "RIFF");
+        board().chkSoundOnOff->setValue(1);
+        if (!c.defaultThere) QFile::remove(env->folder() + "/alarm.wav");
+        board().txtWAVEFileNamePath[0]->setText(c.rowPath);
+        env->sound.events.clear();
+        env->dialogs.shown.clear();
+        board().subPlayRowSound(0);
+        EXPECT_EQ(env->sound.plays(), *c.played ? 1 : 0);
+        if (*c.played) {
+            EXPECT_EQ(env->sound.events.back().path, env->folder() + c.played);
+        }
+        EXPECT_EQ(board().chkSoundOnOff->value(), c.soundOn ? 1 : 0);
+        EXPECT_EQ(board().chkSoundOnOff->text(), c.soundOn ? "Sound [on]" : "Sound [off]");
+        EXPECT_EQ(booSoundOn, c.soundOn);
+        EXPECT_EQ(frame().mnuSoundOff->isChecked(), !c.soundOn);
+        EXPECT_EQ(platform::toolTipText(board().chkSoundOnOff), QString(c.tip).replace("<folder>", env->folder()));
+        EXPECT_TRUE(env->dialogs.shown.empty());
+    }
+}
+
+TEST_F(AlarmSoundTest, AMissingRowFileDoesNotSilenceTheNextAlarm) {
+    board().txtWAVEFileNamePath[0]->setText("/no/such/file.wav");
     commitRow(0, "Jan 05, 2012", "09:00");
-    runUntil("2012-01-05 09:00:00");
-    EXPECT_EQ(env->sound.plays(), 0);
-    EXPECT_EQ(env->sound.beeps(), 1);
-    EXPECT_EQ(board().chkSoundOnOff->value(), 0);
-    EXPECT_EQ(board().chkSoundOnOff->text(), "Sound [off]");
-    EXPECT_FALSE(booSoundOn);
-    EXPECT_TRUE(frame().mnuSoundOff->isChecked());
-    EXPECT_EQ(platform::toolTipText(board().chkSoundOnOff), "File Not Found: /no/such/file.wav");
-    EXPECT_TRUE(env->dialogs.shown.empty());
+    commitRow(1, "Jan 05, 2012", "09:01");
+    runUntil("2012-01-05 09:01:30");
+    EXPECT_EQ(env->sound.beeps(), 2);
+    EXPECT_EQ(env->sound.plays(), 2);
+    EXPECT_TRUE(booSoundOn);
 }
 
 TEST_F(AlarmSoundTest, PlayedTooltipNamesTheFile) {
@@ -154,14 +187,16 @@ TEST_F(AlarmSoundTest, HiddenFilesAndFoldersAreNotFound) {
         env->sound.events.clear();
         board().txtWAVEFileNamePath[0]->setText(env->folder() + name);
         board().subPlayRowSound(0);
-        EXPECT_EQ(env->sound.plays(), 0);
-        EXPECT_EQ(board().chkSoundOnOff->value(), 0);
+        ASSERT_EQ(env->sound.plays(), 1);  // the default stands in
+        EXPECT_EQ(env->sound.events.back().path, env->folder() + "/alarm.wav");
+        EXPECT_EQ(platform::toolTipText(board().chkSoundOnOff), "File Not Found: " + env->folder() + name);
     }
 }
 
 TEST_F(AlarmSoundTest, PlayCountBoxIsNormalisedAndStored) {
     const std::pair<const char*, const char*> cases[] = {{"", "1"},   {"abc", "1"}, {"0", "1"},
-                                                         {"-5", "1"}, {"007", "7"}, {"12", "12"}};
+                                                         {"-5", "1"}, {"007", "7"}, {"32767", "32767"},
+                                                         {"12", "12"}};
     for (const auto& [typed, shown] : cases) {
         SCOPED_TRACE(typed);
         board().txtSoundOffTimes->setText(typed);

@@ -77,6 +77,9 @@ std::vector<Case> table() {
         in("1.5", 2),
         in("5.", 5),
         in("2.6", 3),
+        in(1.4999999999999998, 1),
+        in(32767.499999999996, 32767),
+        in(0.5000000000000001, 1),
         in("-2.6", -3),
         in("32767", 32767),
         in("32767.4", 32767),
@@ -136,6 +139,13 @@ std::vector<Case> table() {
         lng("abc", 0),
         lng(Variant::dateTime(QDate(2012, 1, 5), QTime()), 0),
         lng(12583104, 12583104),
+        lng("&H100000001", 0),
+        lng("&H1FFFFFFFF", 0),
+        // Doubles are read by value, not through their 15-digit text.
+        lng(1.4999999999999998, 1),
+        lng(2.5000000000000004, 3),
+        lng(-1.4999999999999998, -1),
+        lng(2147483647.4999998, 2147483647),
         // dblNoNull
         dbl("1.5", 1.5),
         dbl("x", 0),
@@ -235,22 +245,26 @@ TEST(Conversions, TableUnderACommaDecimalLocale) {
     std::setlocale(LC_ALL, savedC.c_str());
 }
 
-TEST(Conversions, CountDownWithANullDefaultShowsItsErrorBox) {
+TEST(Conversions, CountDownWithANullDefaultShowsItsErrorBoxOnlyWhenTheDefaultIsUsed) {
     testing_support::TestEnv env(false);
-    for (const int32_t s : {0, -5, 90061}) {
-        SCOPED_TRACE(s);
+    struct Row {
+        int32_t seconds;
+        const char* text;
+        bool box;
+    };
+    for (const Row& r : {Row{0, "", true}, Row{-5, "", true}, Row{90061, "1d 1h 1m 1s ", false},
+                         Row{1, "0d 0h 0m 1s ", false}}) {
+        SCOPED_TRACE(r.seconds);
         env.dialogs.shown.clear();
-        EXPECT_EQ(strPrintCountDownHours(s, Variant::null()), "");
-        ASSERT_EQ(env.dialogs.shown.size(), 1u);
+        EXPECT_EQ(strPrintCountDownHours(r.seconds, Variant::null()), r.text);
+        ASSERT_EQ(env.dialogs.shown.size(), r.box ? 1u : 0u);
+        if (!r.box) continue;
         const platform::MessageBox& box = env.dialogs.shown[0].box;
         EXPECT_EQ(box.text, "strPrintCountDownHours\n94\nInvalid use of Null");
         EXPECT_EQ(box.title, "");
         EXPECT_EQ(box.buttons, platform::Buttons::Ok);
         EXPECT_EQ(box.icon, platform::Icon::None);
     }
-    env.dialogs.shown.clear();
-    EXPECT_EQ(strPrintCountDownHours(1, Variant("x")), "0d 0h 0m 1s ");
-    EXPECT_TRUE(env.dialogs.shown.empty());
 }
 
 TEST(Errors, TitledAndUntitledBoxes) {

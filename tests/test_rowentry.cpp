@@ -57,6 +57,7 @@ TEST_F(RowEntryTest, TimeCommitRules) {
         {"24:30", "00:30"}, {"23:75", "23:00"},   {"99:99", "00:00"}, {"24630", "00:30"},
         {"07:05", "07:05"}, {"00:00", "00:00"},   {"7:30", ""},       {"1230", ""},
         {"", ""},           {" 12:30 ", "12:30"}, {"12300", ""},      {"ab:cd", ""},
+        {"12:60", "12:00"},
     };
     for (const auto& [typed, committed] : cases) {
         SCOPED_TRACE(typed);
@@ -153,6 +154,57 @@ TEST_F(RowEntryTest, FocusMovingToAnotherRowCommitsButAMessageBoxDoesNot) {
     QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
     QApplication::sendEvent(b.txtCWTime[4], &out);
     EXPECT_EQ(strCWTime[4], "");
+}
+
+TEST_F(RowEntryTest, CodeSetTextStandsAsSetAndTypingNeverGrowsABoxPastItsLimit) {
+    auto& b = board();
+    struct Case {
+        platform::TextBox* box;
+        QString set;    // written by code
+        QString typed;  // then typed at the end
+        QString after;
+    };
+    const QString sixty(60, QLatin1Char('d'));
+    const Case cases[] = {
+        {b.txtCWTime[0], "12 30", "", "12 30"},            // no filter on code-set text
+        {b.txtCWTime[1], "1234567", "8", "1234567"},       // longer than the limit: typing adds nothing
+        {b.txtCWTime[2], "12", "a 3", "12:3"},             // typing is filtered and limited
+        {b.txtCWDetails[0], sixty, "abc", sixty},          // a stored 60-character text stays, no growth
+        {b.txtCWDetails[1], "x", QString(60, 'e'), "x" + QString(49, 'e')},
+        {b.txtCWDate[0], "Jan 05, 2012", "x", "Jan 05, 2012"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.set.toStdString() + " + " + c.typed.toStdString());
+        c.box->setText(c.set);
+        EXPECT_EQ(c.box->text(), c.set);
+        c.box->setFocus();
+        c.box->end(false);
+        QTest::keyClicks(c.box, c.typed);
+        EXPECT_EQ(c.box->text(), c.after);
+    }
+}
+
+TEST_F(RowEntryTest, AButtonPressedWithTheMouseCommitsTheBoxBeingEditedFirst) {
+    auto& b = board();
+    std::vector<std::pair<const char*, platform::Button*>> buttons = {
+        {"cmdSetDateTime", b.cmdSetDateTime[5]}, {"cmdSoundRow", b.cmdSoundRow[5]}, {"cmdOpenURL", b.cmdOpenURL[5]},
+        {"cmdEditURL", b.cmdEditURL[5]},         {"cmdClearRow", b.cmdClearRow[5]}, {"cmdClearForm", b.cmdClearForm},
+        {"cmdLoad", b.cmdLoad},                  {"cmdSave", b.cmdSave},
+    };
+    for (auto& [name, button] : buttons) {
+        SCOPED_TRACE(name);
+        QString seenAtClick = QStringLiteral("(no click)");
+        const auto saved = button->onClick;
+        button->onClick = [&] { seenAtClick = strCWTime[3]; };
+        b.txtCWTime[3]->setText("");
+        b.txtCWTime_LostFocus(3);
+        b.txtCWTime[3]->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(b.txtCWTime[3], "10 15");
+        ASSERT_EQ(strCWTime[3], "");
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(seenAtClick, "10:15");
+        button->onClick = saved;
+    }
 }
 
 TEST_F(RowEntryTest, StoredTextsAreNeverCutByTheTypingLimit) {

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -196,25 +197,73 @@ TEST_F(ShutdownTest, ClosesSideWindowsFirstTheBoardLastAndLoadsNothingAgain) {
     EXPECT_TRUE(env->dialogs.shown.empty());
 }
 
-TEST_F(ShutdownTest, UnsavedRowsAreAskedAboutAndYesSavesThem) {
-    commitRow(0, "Jan 05, 2012", "09:00");
-    env->dialogs.answers = {platform::Answer::Yes};
-    EXPECT_TRUE(exitEnds());
-    ASSERT_EQ(env->dialogs.shown.size(), 1u);
-    EXPECT_EQ(env->dialogs.shown[0].box.buttons, Buttons::YesNo);
-    EXPECT_EQ(records(), 13);
+TEST_F(ShutdownTest, ExitQuestionYesSavesNoDropsAndDismissingKeepsEverything) {
+    struct Case {
+        platform::Answer answer;
+        bool ends;
+        int records;
+    };
+    const Case cases[] = {
+        {platform::Answer::Cancel, false, 0},  // Escape or the close box
+        {platform::Answer::No, true, 0},
+        {platform::Answer::Yes, true, 13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.answer));
+        if (!frmChimewick.isLoaded()) {  // the case before ended the program: start it again
+            platform::destroyAllForms();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            resetModuleVariables();
+            env->sql("DELETE FROM tblchimewick;");
+            ASSERT_FALSE(startEnds());
+        }
+        commitRow(0, "Jan 05, 2012", "09:00");
+        env->dialogs.shown.clear();
+        env->dialogs.answers = {c.answer};
+        EXPECT_EQ(exitEnds(), c.ends);
+        ASSERT_EQ(env->dialogs.shown.size(), 1u);
+        EXPECT_EQ(env->dialogs.shown[0].box.buttons, Buttons::YesNoCancel);
+        EXPECT_EQ(env->dialogs.shown[0].box.title, "SAVE CHANGES BEFORE CLOSING?");
+        EXPECT_EQ(records(), c.records);
+        if (!c.ends) {
+            EXPECT_TRUE(frmChimewick.isLoaded());
+            EXPECT_TRUE(booDataChanged);
+            EXPECT_EQ(board().txtCWDate[0]->text(), "Jan 05, 2012");
+            EXPECT_EQ(strCWTime[0], "09:00");
+        }
+    }
 }
 
-TEST_F(ShutdownTest, NoClosesWithoutSavingAndAFailedSaveKeepsTheProgramOpen) {
+TEST_F(ShutdownTest, ExitSaveCommitsTheBoxStillBeingEdited) {
+    // A menu choice takes no focus: the time box still holds what was typed.
+    commitRow(0, "Jan 05, 2012", "09:00");
+    board().txtCWTime[0]->setText("12");
+    board().txtCWTime[1]->setText("7 30");
+    board().txtCWDate[1]->setText("jan 6 2012");
+    board().txtCWTime[2]->setText("08:15");
+    env->dialogs.answers = {platform::Answer::Yes};
+    EXPECT_TRUE(exitEnds());
+    ASSERT_EQ(env->dialogs.shown.size(), 1u) << env->dialogs.texts().join(" | ").toStdString();
+    auto rs = platform::Database::open(env->dbPath())
+                  ->openRecordset("SELECT * FROM tblchimewick ORDER BY lngchimewickid", platform::RecordsetKind::Snapshot);
+    ASSERT_FALSE(rs->eof());
+    EXPECT_TRUE(rs->field("dtchimewickhhnn").isNull());  // "12" commits as no time
+    EXPECT_EQ(rs->field("dtchimewickmmmddyyyy").text(), "2012-01-05");
+    rs->moveNext();
+    EXPECT_TRUE(rs->field("dtchimewickhhnn").isNull());  // "7 30" is four characters: no time
+    EXPECT_EQ(rs->field("dtchimewickmmmddyyyy").text(), "2012-01-06");
+    rs->moveNext();
+    EXPECT_EQ(rs->field("dtchimewickhhnn").text(), "08:15:00");
+    EXPECT_TRUE(rs->field("booRepeat").boolValue());
+}
+
+TEST_F(ShutdownTest, AFailedSaveAtExitKeepsTheProgramOpen) {
     commitRow(0, "Jan 05, 2012", "09:00");
     env->sql("CREATE TRIGGER no_writes BEFORE INSERT ON tblchimewick BEGIN SELECT RAISE(ABORT, 'no'); END;");
     env->dialogs.answers = {platform::Answer::Yes};
     EXPECT_FALSE(exitEnds());
     EXPECT_TRUE(frmChimewick.isLoaded());
     EXPECT_TRUE(booDataChanged);
-    env->dialogs.shown.clear();
-    env->dialogs.answers = {platform::Answer::No};
-    EXPECT_TRUE(exitEnds());
     EXPECT_EQ(records(), 0);
 }
 

@@ -2,8 +2,11 @@
 // program name.
 
 #include <QMenu>
+#include <QTextDocument>
+#include <QWindow>
 
 #include "platform/controls.h"
+#include "platform/tray_qt.h"
 #include "store/modvariables.h"
 #include "tests/support/program.h"
 
@@ -144,6 +147,34 @@ TEST_F(TrayTest, NameLikeMarkupIsStoredAndShownAsTyped) {
     EXPECT_EQ(frame().caption(), "<b>Wake</b> & 'go'");
     EXPECT_EQ(frame().mnuChimewick->text(), "<b>Wake</b> && 'go'");  // "&" is no shortcut marker
     EXPECT_EQ(env->tray.tip(), "[<b>Wake</b> & 'go'] Double LEFT Click me.");
+}
+
+// What a tooltip shows: Qt renders a text that looks like markup as rich text.
+QString shownTip(const QString& tip) {
+    if (!Qt::mightBeRichText(tip)) return tip;
+    QTextDocument doc;
+    doc.setHtml(tip);
+    return doc.toPlainText();
+}
+
+TEST_F(TrayTest, NamesShowAsTheyStandInTheTitleAndTheRealTrayTip) {
+    const QString names[] = {"Wake & Go", "Bell [*] Two", "[*][*]", "<b>Wake</b> & 'go'", "a &amp; b"};
+    platform::QtTray real;
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        env->dialogs.inputs = {name};
+        frame().mnuChangeProgramName_Click();
+        EXPECT_EQ(frame().caption(), name);
+        ASSERT_NE(frame().window()->windowHandle(), nullptr);
+        EXPECT_EQ(frame().window()->windowHandle()->title(), name);
+
+        const QString tip = env->tray.tip();
+        EXPECT_EQ(tip, "[" + name + "] Double LEFT Click me.");
+        real.remove();
+        ASSERT_TRUE(real.add(tip));
+        EXPECT_EQ(real.tip(), tip);
+        EXPECT_EQ(shownTip(real.icon().toolTip()), tip);
+    }
 }
 
 TEST_F(TrayTest, EmptySettingsTableGetsARowFromTheFirstName) {

@@ -92,7 +92,9 @@ platform::Answer FakeDialogs::message(const platform::MessageBox& box) {
         a = answers.front();
         answers.pop_front();
     } else {
-        a = box.buttons == platform::Buttons::YesNo ? platform::Answer::Yes : platform::Answer::Ok;
+        a = box.buttons == platform::Buttons::YesNo || box.buttons == platform::Buttons::YesNoCancel
+                ? platform::Answer::Yes
+                : platform::Answer::Ok;
     }
     shown.push_back({box, a});
     return a;
