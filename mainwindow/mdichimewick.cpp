@@ -191,7 +191,7 @@ void MdiChimewick::MDIForm_Load() {
     };
     step([this] { mnuAdminMode->menuAction()->setEnabled(false); });
     step([this] { subCheckProgramFiles(); });
-    step([] { (void)MyDB(); });
+    step([] { MyDBProbe(); });
     step([] {
         if (!services().process->acquireInstanceLock()) {
             const QString name = subReturnChimewickName();
@@ -336,8 +336,10 @@ void MdiChimewick::subMinimizeToTray(bool booHide, const QString& strMessage) {
         lngWindowState = 1;
         ignoreErrors([this] { hide(); });
     }
+    // The alarm tip must not wait on a message box before the sound: a name
+    // that cannot be read now is the one read last.
     QString name;
-    ignoreErrors([&] { name = subReturnChimewickName(); });
+    ignoreErrors([&] { name = strMessage.isEmpty() ? subReturnChimewickName() : chimewickNameQuietly(); });
     QString tip = strMessage.isEmpty() ? QStringLiteral("[") + name + QStringLiteral("] Double LEFT Click me.")
                                        : QStringLiteral("[") + name.left(15) + QStringLiteral("..]") + strMessage;
     tip = tip.left(63);

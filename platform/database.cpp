@@ -31,6 +31,8 @@ public:
 
     sqlite3* db;
     QString path;
+    // How long this connection has waited, in all, for another program's lock.
+    int waitedMs = 0;
 };
 
 namespace {
@@ -115,6 +117,27 @@ QString tableNotFoundText(const QString& name) {
         default:
             raise(dberr::Engine, msg);
     }
+}
+
+// ---- waiting for another program's lock ---------------------------------------
+
+// One connection serves one statement, one recordset or one save, so a
+// budget per connection bounds the wait once per use, however many
+// statements meet the lock.
+int waitWhileBusy(void* connection, int) {
+    auto* c = static_cast<Connection*>(connection);
+    if (c->waitedMs >= Database::kBusyWaitMs) return 0;
+    constexpr int kStepMs = 20;
+    sqlite3_sleep(kStepMs);
+    c->waitedMs += kStepMs;
+    return 1;
+}
+
+// A file that starts as a database file does: its reading is only held up.
+bool hasDatabaseHeader(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    return f.read(16) == QByteArray("SQLite format 3\0", 16);
 }
 
 // ---- statements --------------------------------------------------------------
@@ -282,7 +305,6 @@ enum class FieldKind { Any, YesNo, Int16, Int32, Double, Text, DateTime };
 struct Column {
     QString name;
     FieldKind kind = FieldKind::Any;
-    int maxLength = 0;  // TEXT(n); 0: no limit
     bool autoKey = false;
     QString defaultExpr;
 };
@@ -305,11 +327,6 @@ void parseDeclared(const char* declared, Column& col) {
         {QStringLiteral("TIME"), FieldKind::DateTime},     {QStringLiteral("TIMESTAMP"), FieldKind::DateTime},
     };
     col.kind = kinds.value(base, FieldKind::Any);
-    if (col.kind == FieldKind::Text && paren >= 0) {
-        bool ok = false;
-        const int n = d.mid(paren + 1).section(QLatin1Char(')'), 0, 0).trimmed().toInt(&ok);
-        if (ok && n > 0) col.maxLength = n;
-    }
 }
 
 // The value as the layer stores it: Null, a whole number, a double or a text.
@@ -329,7 +346,9 @@ Variant storedValue(sqlite3_stmt* st, int i) {
 }
 
 // Stored as the date value's own text form: "yyyy-MM-dd", "HH:mm:ss" or both.
-QString storedDateText(const QDate& d, const QTime& t) { return Variant::dateTime(d, t).text(); }
+QString storedDateText(const QDate& d, const QTime& t) {
+    return Variant::dateTime(d, t).text();
+}
 
 Variant readDateText(const QString& s) {
     if (s.size() == 19 && s[10] == QLatin1Char(' ')) {
@@ -450,9 +469,8 @@ Variant toStored(const Column& col, const Variant& v) {
             raiseTypeMismatch();
         case FieldKind::Text: {
             const QString t = v.kind() == Variant::Kind::Date ? storedDateText(v.date(), v.time()) : v.text();
-            if (col.maxLength > 0 && t.size() > col.maxLength)
-                raise(dberr::FieldTooSmall,
-                      QStringLiteral("The field is too small to accept the amount of data you attempted to add."));
+            // A declared length is for typing to keep to: a value that came
+            // from the file (or from another program) is written back whole.
             return Variant(t);
         }
         case FieldKind::DateTime: {
@@ -800,20 +818,26 @@ std::unique_ptr<Database> Database::open(const QString& path) {
                                                              : QStringLiteral("out of memory")));
     if (sqlite3_db_readonly(handle, "main") != 0)
         raise(dberr::CannotOpen, cannotOpenText(path, QStringLiteral("opened read-only")));
-    sqlite3_busy_timeout(handle, 2000);
-    // A file of any other kind shows itself on the first read.
+    sqlite3_busy_handler(handle, waitWhileBusy, conn.get());
+    // A file of any other kind shows itself on the first read. One that
+    // another program holds locked is a database all the same: its
+    // statements meet the lock and fail on their own.
+    bool busy = false;
     {
         Statement probe;
         int prc = sqlite3_prepare_v2(handle, "SELECT count(*) FROM sqlite_master", -1, probe.out(), nullptr);
         if (prc == SQLITE_OK) prc = sqlite3_step(probe.get());
         if (prc != SQLITE_OK && prc != SQLITE_ROW) {
             if (prc == SQLITE_NOTADB || prc == SQLITE_CORRUPT) raise(dberr::NotADatabase, badFormatText(path));
-            raiseSqlite(*conn, prc);
+            const int basic = prc & 0xff;
+            if ((basic != SQLITE_BUSY && basic != SQLITE_LOCKED) || !hasDatabaseHeader(path)) raiseSqlite(*conn, prc);
+            busy = true;
         }
     }
     std::unique_ptr<Database> db(new Database);
     db->conn_ = std::move(conn);
     db->path_ = path;
+    db->busyAtOpen_ = busy;
     return db;
 }
 

@@ -21,7 +21,6 @@ inline constexpr int FileNotFound = 3024;
 inline constexpr int CannotOpen = 3051;
 inline constexpr int TableNotFound = 3078;
 inline constexpr int SyntaxError = 3075;
-inline constexpr int FieldTooSmall = 3163;
 inline constexpr int NotUpdatable = 3027;
 inline constexpr int NoAddOrEdit = 3020;
 inline constexpr int ItemNotFound = 3265;
@@ -80,7 +79,12 @@ public:
     // A missing file, a file that is not a database, or one that can only
     // be read is an error. "Only read" includes a file without any write
     // permission bit, even for a user (root) who could write it anyway.
+    // A file that another program holds locked still opens (busyAtOpen());
+    // its statements then fail with dberr::Locked.
     static std::unique_ptr<Database> open(const QString& path);
+    // The longest a connection waits, in all, for another program's lock.
+    static constexpr int kBusyWaitMs = 2000;
+    bool busyAtOpen() const { return busyAtOpen_; }
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -108,6 +112,7 @@ private:
     Database() = default;
     std::shared_ptr<Connection> conn_;
     QString path_;
+    bool busyAtOpen_ = false;
 };
 
 }  // namespace platform

@@ -21,11 +21,18 @@ QString databasePath() {
     return platform::services().process->programFolder() + QStringLiteral("/chimewick.mdb");
 }
 
-std::unique_ptr<platform::Database> MyDB() {
+namespace {
+// A file that another program holds only keeps its statements waiting, and
+// they fail on their own; at start-up the probe must get an answer.
+std::unique_ptr<platform::Database> openOrEnd(bool mustAnswer) {
     QString path;
     try {
         path = databasePath();
-        return platform::Database::open(path);
+        auto db = platform::Database::open(path);
+        if (mustAnswer && db->busyAtOpen())
+            throw platform::RuntimeError(platform::dberr::Locked,
+                                         QStringLiteral("Could not use '%1'; file already in use.").arg(path));
+        return db;
     } catch (const platform::RuntimeError& e) {
         auto& s = platform::services();
         s.dialogs->message({QStringLiteral("MyDB ERROR,\nFILE PATH:\n") + path + QStringLiteral("\nError #") +
@@ -36,6 +43,15 @@ std::unique_ptr<platform::Database> MyDB() {
         s.process->end(1);
     }
     return nullptr;  // not reached: end() does not return
+}
+}  // namespace
+
+std::unique_ptr<platform::Database> MyDB() {
+    return openOrEnd(false);
+}
+
+void MyDBProbe() {
+    (void)openOrEnd(true);
 }
 
 void MyDBClose() {

@@ -32,8 +32,12 @@ extern int32_t lngWindowState;
 inline constexpr int kRows = 13;
 
 // A new connection to "chimewick.mdb" in the program folder on every call.
-// Any failure shows the fatal messages and ends the process.
+// A file that is missing, is not a database or cannot be opened for reading
+// and writing shows the fatal messages and ends the process; a file another
+// program holds locked opens, and its statements fail after a bounded wait.
 std::unique_ptr<platform::Database> MyDB();
+// The start-up probe: as MyDB, and a file that stays locked is fatal too.
+void MyDBProbe();
 // Opens and closes the database once (shut-down).
 void MyDBClose();
 

@@ -21,21 +21,29 @@ bool flag(const Variant& v) {
     return lngNoNull(v) != 0 || (v.kind() == Variant::Kind::Double && v.doubleValue() != 0);
 }
 
-QString firstText(const char* proc, const char* sql, const char* field, const char* fallback) {
+// The first settings row's text field, or the fallback without a row.
+QString firstText(const char* sql, const char* field, const char* fallback) {
+    auto rs = MyDB()->openRecordset(QString::fromLatin1(sql), RecordsetKind::Snapshot);
+    QString text = QString::fromLatin1(fallback);
+    if (!rs->eof()) {
+        rs->moveFirst();
+        text = rs->field(QString::fromLatin1(field)).text();  // a Null has no text: an error
+        rs->close();
+    }
+    return text;
+}
+
+QString firstTextOrError(const char* proc, const char* sql, const char* field, const char* fallback) {
     try {
-        auto rs = MyDB()->openRecordset(QString::fromLatin1(sql), RecordsetKind::Snapshot);
-        QString text = QString::fromLatin1(fallback);
-        if (!rs->eof()) {
-            rs->moveFirst();
-            text = rs->field(QString::fromLatin1(field)).text();  // a Null has no text: an error
-            rs->close();
-        }
-        return text;
+        return firstText(sql, field, fallback);
     } catch (const RuntimeError& e) {
         showError(QString::fromLatin1(proc), e, true);
         return QString();
     }
 }
+
+const char* const kNameSql = "SELECT strprogramname FROM tblprogramsetting ORDER BY lngprogramsettingid;";
+QString lastReadName;
 
 }  // namespace
 
@@ -72,14 +80,27 @@ void subApplyMDIProgramSettings() {
 }
 
 QString subReturnChimewickVersion() {
-    return firstText("subReturnChimewickVersion",
-                     "SELECT strVersion FROM tblprogramsetting ORDER BY lngprogramsettingid;", "strVersion", "1.00");
+    return firstTextOrError("subReturnChimewickVersion",
+                            "SELECT strVersion FROM tblprogramsetting ORDER BY lngprogramsettingid;", "strVersion",
+                            "1.00");
 }
 
 QString subReturnChimewickName() {
-    return firstText("subReturnChimewickName",
-                     "SELECT strprogramname FROM tblprogramsetting ORDER BY lngprogramsettingid;", "strprogramname",
-                     "Tockmere");
+    try {
+        lastReadName = firstText(kNameSql, "strprogramname", "Tockmere");
+        return lastReadName;
+    } catch (const RuntimeError& e) {
+        showError(QStringLiteral("subReturnChimewickName"), e, true);
+        return QString();
+    }
+}
+
+QString chimewickNameQuietly() {
+    try {
+        lastReadName = firstText(kNameSql, "strprogramname", "Tockmere");
+    } catch (const RuntimeError&) {
+    }
+    return lastReadName;
 }
 
 void subGloballyLoadfrmChimewickColours() {

@@ -7,5 +7,8 @@
 void subApplyMDIProgramSettings();
 QString subReturnChimewickVersion();
 QString subReturnChimewickName();
+// The name as subReturnChimewickName reads it, without a message box: when
+// it cannot be read, the name it read last.
+QString chimewickNameQuietly();
 // The ten custom colours into lngCustomColours01..10.
 void subGloballyLoadfrmChimewickColours();

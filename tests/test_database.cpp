@@ -327,9 +327,10 @@ TEST_F(DatabaseTest, SetFieldConvertsByTheDeclaredType) {
         {"tblchimewick", "dtchimewickmmmddyyyy", Variant(""), err::TypeMismatch, {}, ""},
         {"tblchimewick", "dtchimewickmmmddyyyy", Variant(42), err::TypeMismatch, {}, ""},
         {"tblchimewick", "strRepeatTheTimeDDHHMM", Variant("12345678"), 0, Variant("12345678"), "'12345678'"},
-        {"tblchimewick", "strRepeatTheTimeDDHHMM", Variant("123456789"), dberr::FieldTooSmall, {}, ""},
+        // Declared lengths bind typing only: what another program stored is written back whole.
+        {"tblchimewick", "strRepeatTheTimeDDHHMM", Variant("123456789"), 0, Variant("123456789"), "'123456789'"},
         {"tblchimewick", "strchimewick", Variant(longest), 0, Variant(longest), "'" + longest + "'"},
-        {"tblchimewick", "strchimewick", Variant(longest + "y"), dberr::FieldTooSmall, {}, ""},
+        {"tblchimewick", "strchimewick", Variant(longest + "y"), 0, Variant(longest + "y"), "'" + longest + "y'"},
         {"tblchimewick", "strchimewick", Variant(""), 0, Variant(""), "''"},
         {"tblchimewick", "lngchimewickid", Variant(5), dberr::FieldNotUpdatable, {}, ""},
         {"tblchimewick", "nosuchfield", Variant(1), dberr::ItemNotFound, {}, ""},
@@ -342,7 +343,7 @@ TEST_F(DatabaseTest, SetFieldConvertsByTheDeclaredType) {
         {"tblprogramsetting", "intSoundAlarmTimes", Variant(true), 0, Variant(-1), "-1"},
         {"tblprogramsetting", "intSoundAlarmTimes", Variant("x"), err::TypeMismatch, {}, ""},
         {"tblprogramsetting", "strVersion", Variant("1234567890"), 0, Variant("1234567890"), "'1234567890'"},
-        {"tblprogramsetting", "strVersion", Variant("12345678901"), dberr::FieldTooSmall, {}, ""},
+        {"tblprogramsetting", "strVersion", Variant("12345678901"), 0, Variant("12345678901"), "'12345678901'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " <- " + show(c.in));
@@ -350,9 +351,6 @@ TEST_F(DatabaseTest, SetFieldConvertsByTheDeclaredType) {
         rs->addNew();
         QString description;
         EXPECT_EQ(errorOf([&] { rs->setField(c.field, c.in); }, &description), c.error);
-        if (c.error == dberr::FieldTooSmall) {
-            EXPECT_EQ(description, "The field is too small to accept the amount of data you attempted to add.");
-        }
         if (c.error) continue;
         EXPECT_TRUE(rs->field(c.field) == c.out) << "before update: " << show(rs->field(c.field));
         rs->update();
@@ -485,8 +483,7 @@ TEST_F(DatabaseTest, RollbackKeepsTheOldRowsWhole) {
         rs->setField("strchimewick", Variant("new"));
         rs->update();
         rs->addNew();
-        EXPECT_EQ(errorOf([&] { rs->setField("strRepeatTheTimeDDHHMM", Variant("far too long")); }),
-                  dberr::FieldTooSmall);
+        EXPECT_EQ(errorOf([&] { rs->setField("lngchimewickid", Variant(7)); }), dberr::FieldNotUpdatable);
         // Another connection still reads the committed rows meanwhile.
         EXPECT_EQ(column("tblchimewick", "strchimewick"), old);
         rs->close();

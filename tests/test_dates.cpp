@@ -120,6 +120,7 @@ TEST(DatesParse, TimesOfDay) {
         {"9:00 xyz", false, 0, 0, 0},
         {"1:2", false, 0, 0, 0},
         {"9", false, 0, 0, 0},
+        {"Feb 30, 2012 09:00", false, 0, 0, 0},  // no date and no time either
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <csignal>
 
@@ -54,6 +56,43 @@ TEST(InstanceLock, SecondHolderIsRefusedAndADeadHoldersLockIsTakenOver) {
     int status = 0;
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(mine.acquire(folder.path()));
+}
+
+TEST(InstanceLock, HowTheFolderIsReachedAndWhatStandsWhereTheLockGoes) {
+    enum class Second { ThroughASymlink, AnotherFolder, LockPathIsAFolder };
+    struct Case {
+        const char* name;
+        Second second;
+        bool acquires;
+    };
+    const Case cases[] = {
+        {"the same folder through a symbolic link is the same program", Second::ThroughASymlink, false},
+        {"another folder is another program", Second::AnotherFolder, true},
+        {"a folder where the lock file should be does not refuse the start", Second::LockPathIsAFolder, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir held, other, links;
+        InstanceLock first;
+        ASSERT_TRUE(first.acquire(held.path()));
+        QString folder;
+        switch (c.second) {
+            case Second::ThroughASymlink:
+                folder = links.path() + "/app";
+                ASSERT_TRUE(QFile::link(held.path(), folder));
+                break;
+            case Second::AnotherFolder:
+                folder = other.path();
+                break;
+            case Second::LockPathIsAFolder:
+                folder = other.path();
+                ASSERT_TRUE(QDir().mkpath(InstanceLock::lockPath(folder)));
+                break;
+        }
+        InstanceLock second;
+        EXPECT_EQ(second.acquire(folder), c.acquires);
+        if (c.second == Second::LockPathIsAFolder) QDir().rmdir(InstanceLock::lockPath(folder));
+    }
 }
 
 }  // namespace

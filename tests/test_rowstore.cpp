@@ -196,6 +196,46 @@ TEST_F(RowStoreTest, SaveOfAnEmptyRowWithAUrlStoresNullsAndTheUrl) {
     EXPECT_EQ(stored[1].desc, "");
 }
 
+TEST_F(RowStoreTest, WhatTheLoadAcceptsTheSaveWritesBackWhole) {
+    // Texts longer than the boxes let anyone type, from another tool or an
+    // older file: a save must neither fail on them nor cut them.
+    struct Case {
+        const char* field;
+        int length;
+    };
+    const Case cases[] = {{"strchimewick", 50}, {"strchimewick", 300},        {"strURL", 220},
+                          {"strURL", 5000},     {"strWAVEFileNamePath", 220}, {"strWAVEFileNamePath", 5000}};
+    QString sql;
+    for (const Case& c : cases)
+        sql += QStringLiteral("INSERT INTO tblchimewick (dtchimewickhhnn, %1) VALUES ('06:30:00', '%2');")
+                   .arg(c.field, QString(c.length, QLatin1Char('k')));
+    env->sql(sql);
+    start();
+    board().cmdSave_Click();
+    EXPECT_TRUE(env->dialogs.shown.empty()) << boxTitles().join(" | ").toStdString();
+    const auto stored = records();
+    ASSERT_EQ(stored.size(), 13u);
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        SCOPED_TRACE(std::string(cases[k].field) + " of " + std::to_string(cases[k].length));
+        const Record& r = stored[k];
+        const QString& value = QString(cases[k].field) == "strchimewick" ? r.desc
+                               : QString(cases[k].field) == "strURL"     ? r.url
+                                                                         : r.wav;
+        EXPECT_EQ(value, QString(cases[k].length, QLatin1Char('k')));
+    }
+    EXPECT_FALSE(booDataChanged);
+}
+
+TEST_F(RowStoreTest, AStoredTimeThatIsNoTimeLoadsInactiveWithoutTheMarker) {
+    env->sql("INSERT INTO tblchimewick (dtchimewickhhnn, strchimewick) VALUES ('25:00', 'odd');");
+    start();
+    EXPECT_EQ(board().txtCWTime[0]->text(), "");
+    EXPECT_EQ(strCWTime[0], "");
+    EXPECT_TRUE(board().lbl24[0]->isHidden());
+    board().cmdSave_Click();
+    EXPECT_FALSE(records()[0].repeat);
+}
+
 TEST_F(RowStoreTest, MissingTableShowsTheLoadErrorAndKeepsTheFlags) {
     start();
     env->sql("DROP TABLE tblchimewick;");

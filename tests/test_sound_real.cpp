@@ -30,7 +30,12 @@
 #include <thread>
 #include <vector>
 
+#include "board/frmchimewick.h"
+#include "mainwindow/mdichimewick.h"
+#include "platform/forms.h"
 #include "platform/sound.h"
+#include "store/modvariables.h"
+#include "tests/support/fakes.h"
 #include "tests/support/recorder.h"
 
 namespace {
@@ -229,6 +234,49 @@ TEST_F(RealSound, PlaysAFileAndReturnsOnlyOnceItHasPlayed) {
     EXPECT_GE(h.elapsed, 0.97);
     EXPECT_LT(h.elapsed, 1.0 + 2.0);
     EXPECT_GT(loudPart(h.atReturn).seconds(), all.seconds() - 0.04) << "returned before the tone had played";
+}
+
+// Seconds of 10 ms pieces that hold sound.
+double loudSeconds(const std::vector<int16_t>& s) {
+    constexpr size_t piece = kRecordRate / 100;
+    size_t loud = 0;
+    for (size_t i = 0; i + piece <= s.size(); i += piece)
+        if (std::any_of(s.begin() + long(i), s.begin() + long(i + piece),
+                        [](int16_t v) { return std::abs(v) > kLoud; }))
+            ++loud;
+    return double(loud) / 100.0;
+}
+
+TEST_F(RealSound, AMissingRowFileStillSoundsItsAlarmAndTheNextOne) {
+    resetModuleVariables();
+    testing_support::TestEnv env;
+    ASSERT_TRUE(QFile::copy(kChime, env.folder() + "/alarm.wav"));
+    platform::services().sound = player_.get();
+    env.clock.set(testing_support::at("2012-01-05 08:58:58"));
+    mdiChimewick();
+    auto& b = frmChimewick();
+    auto commit = [&](int i, const char* date, const char* time) {
+        b.txtCWDate[i]->setText(date);
+        b.txtCWDate_LostFocus(i);
+        b.txtCWTime[i]->setText(time);
+        b.txtCWTime_LostFocus(i);
+    };
+    b.txtWAVEFileNamePath[0]->setText(env.folder() + "/gone.wav");
+    commit(0, "Jan 05, 2012", "08:59");
+    commit(1, "Jan 05, 2012", "09:00");
+    const Heard h = hear([&] {
+        for (const char* t : {"2012-01-05 08:58:59", "2012-01-05 08:59:00", "2012-01-05 09:00:00"}) {
+            env.clock.set(testing_support::at(t));
+            b.tmrChimewick_Timer();
+        }
+    });
+    // Two beeps and two whole chimes (3 s each): the first from the default
+    // standing in for the missing file.
+    EXPECT_GT(loudSeconds(h.all), 2 * 3.0 - 0.3);
+    EXPECT_TRUE(booSoundOn);
+    EXPECT_EQ(b.chkSoundOnOff->value(), 1);
+    platform::destroyAllForms();
+    resetModuleVariables();
 }
 
 TEST_F(RealSound, PlaysTheShippedChime) {
