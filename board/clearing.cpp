@@ -13,8 +13,8 @@ namespace {
 
 bool confirmed(const char* text, const char* title) {
     if (mdiChimewick().mnuDonotAskAnyMoreQuestions->isChecked()) return true;
-    return services().dialogs->message({QString::fromLatin1(text), QString::fromLatin1(title), Buttons::YesNo,
-                                        Icon::None}) == Answer::Yes;
+    return services().dialogs->message(
+               {QString::fromLatin1(text), QString::fromLatin1(title), Buttons::YesNo, Icon::None}) == Answer::Yes;
 }
 
 }  // namespace
@@ -31,8 +31,8 @@ void FrmChimewick::cmdClearForm_Click() {
 void FrmChimewick::cmdClearRow_Click(int Index) {
     bool goOn = false;
     ignoreErrors([&] {
-        goOn = confirmed("You will lose any changes you made to this row, are you sure?",
-                         "CLEAR THE ROW: ARE YOU SURE?");
+        goOn =
+            confirmed("You will lose any changes you made to this row, are you sure?", "CLEAR THE ROW: ARE YOU SURE?");
     });
     if (!goOn) return;
     emptyRow(Index);
