@@ -2,7 +2,6 @@
 // answers, what an emptied row holds, when the board counts as changed, and
 // that the database keeps the rows until the next save.
 
-#include <QApplication>
 #include <QTest>
 
 #include "platform/controls.h"
@@ -21,10 +20,7 @@ class ClearingTest : public ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        start();
-        frame().show();
-        QApplication::setActiveWindow(frame().window());
-        env->dialogs.shown.clear();
+        startActive();
     }
     // A row with every element filled, as a load leaves it.
     void fillRow(int i) {

@@ -2,7 +2,6 @@
 // against the settings row in the real database file: what each choice
 // ticks, what it stores, and what a refused store shows.
 
-#include <QApplication>
 #include <QFile>
 #include <QTest>
 
@@ -45,10 +44,7 @@ class SettingsTest : public ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        start();
-        frame().show();
-        QApplication::setActiveWindow(frame().window());
-        env->dialogs.shown.clear();
+        startActive();
         env->sound.events.clear();
     }
     // The field of every settings row, in key order.
@@ -223,20 +219,15 @@ TEST_F(SettingsTest, ARefusedStoreIsShownOnceAndTheChoiceHoldsForTheRun) {
         const char* name;
         void (MdiChimewick::*handler)();
     };
+#define ITEM(h) \
+    { #h, &MdiChimewick::h }
     const Item items[] = {
-        {"mnuSoundOff_Click", &MdiChimewick::mnuSoundOff_Click},
-        {"mnuSoundOn_Click", &MdiChimewick::mnuSoundOn_Click},
-        {"mnuPopupFormOn_Click", &MdiChimewick::mnuPopupFormOn_Click},
-        {"mnuPopupFormOff_Click", &MdiChimewick::mnuPopupFormOff_Click},
-        {"mnuActivateTimeRow_Click", &MdiChimewick::mnuActivateTimeRow_Click},
-        {"mnuDeactivateTimeRow_Click", &MdiChimewick::mnuDeactivateTimeRow_Click},
-        {"mnuMinimizedToTrayOff_Click", &MdiChimewick::mnuMinimizedToTrayOff_Click},
-        {"mnuMinimizedToTrayOn_Click", &MdiChimewick::mnuMinimizedToTrayOn_Click},
-        {"mnuDonotAskAnyMoreQuestions_Click", &MdiChimewick::mnuDonotAskAnyMoreQuestions_Click},
-        {"mnuColorMatrix_Click", &MdiChimewick::mnuColorMatrix_Click},
-        {"mnuColorCustom_Click", &MdiChimewick::mnuColorCustom_Click},
-        {"mnuColorRegular_Click", &MdiChimewick::mnuColorRegular_Click},
+        ITEM(mnuSoundOff_Click),           ITEM(mnuSoundOn_Click),           ITEM(mnuPopupFormOn_Click),
+        ITEM(mnuPopupFormOff_Click),       ITEM(mnuActivateTimeRow_Click),   ITEM(mnuDeactivateTimeRow_Click),
+        ITEM(mnuMinimizedToTrayOff_Click), ITEM(mnuMinimizedToTrayOn_Click), ITEM(mnuDonotAskAnyMoreQuestions_Click),
+        ITEM(mnuColorMatrix_Click),        ITEM(mnuColorCustom_Click),       ITEM(mnuColorRegular_Click),
     };
+#undef ITEM
     refuseSettingUpdates();
     for (const auto& it : items) {
         SCOPED_TRACE(it.name);

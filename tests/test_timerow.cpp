@@ -2,7 +2,6 @@
 // moments through the set buttons and the date and time double-clicks, and
 // the offset boxes' own handlers through real keys and clicks.
 
-#include <QApplication>
 #include <QTest>
 #include <cstdlib>
 #include <ctime>
@@ -29,11 +28,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(kZone);
         ProgramTest::SetUp();
-        start();
-        frame().show();
-        QApplication::setActiveWindow(frame().window());
+        startActive();
         board().chkTimeRow->setValue(1);
-        env->dialogs.shown.clear();
     }
     void offsets(const QString& d, const QString& h, const QString& m) {
         board().txtJumpDay->setText(d);
