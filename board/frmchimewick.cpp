@@ -1,6 +1,6 @@
-// The board window: its design, its own load, resize and mouse-move events,
-// the colour scheme painter, the setting check boxes and the time row's
-// reset handlers.
+// The board window: its design with every control's events wired, its own
+// load, resize and mouse-move events, the colour scheme painter and the
+// setting check boxes.
 
 #include "board/frmchimewick.h"
 
@@ -106,6 +106,7 @@ void FrmChimewick::buildRows() {
         set->setFlat(true);
         setToolTipText(set, QStringLiteral("Sets the current date & time (plus the time row values) to this row."));
         cmdSetDateTime[i] = set;
+        set->onClick = [this, i] { cmdSetDateTime_Click(i); };
 
         auto* m24 = make<Label>(s, 600, top, 255, 255);
         m24->setCaption(QStringLiteral("24"));
@@ -188,6 +189,7 @@ void FrmChimewick::buildRows() {
                               .scaled(px(255) - 4, px(375) - 4, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         setToolTipText(clear, QStringLiteral("Clear this row."));
         cmdClearRow[i] = clear;
+        clear->onClick = [this, i] { cmdClearRow_Click(i); };
 
         date->onChange = [this, i] { txtCWDate_Change(i); };
         time->onChange = [this, i] { txtCWTime_Change(i); };
@@ -198,6 +200,8 @@ void FrmChimewick::buildRows() {
         date->onLostFocus = [this, i] { txtCWDate_LostFocus(i); };
         time->onLostFocus = [this, i] { txtCWTime_LostFocus(i); };
         desc->onLostFocus = [this, i] { txtCWDetails_LostFocus(i); };
+        date->onDblClick = [this, i] { txtCWDate_DblClick(i); };
+        time->onDblClick = [this, i] { txtCWTime_DblClick(i); };
     }
 }
 
@@ -235,6 +239,15 @@ void FrmChimewick::buildOthers() {
     txtJumpDay->onDblClick = [this] { txtJumpDay_DblClick(); };
     txtJumpHour->onDblClick = [this] { txtJumpHour_DblClick(); };
     txtJumpMinutes->onDblClick = [this] { txtJumpMinutes_DblClick(); };
+    txtJumpDay->onKeyDown = [this](int code, int shift) { txtJumpDay_KeyDown(code, shift); };
+    txtJumpHour->onKeyDown = [this](int code, int shift) { txtJumpHour_KeyDown(code, shift); };
+    txtJumpMinutes->onKeyDown = [this](int code, int shift) { txtJumpMinutes_KeyDown(code, shift); };
+    txtJumpDay->onGotFocus = [this] { txtJumpDay_GotFocus(); };
+    txtJumpHour->onGotFocus = [this] { txtJumpHour_GotFocus(); };
+    txtJumpMinutes->onGotFocus = [this] { txtJumpMinutes_GotFocus(); };
+    txtJumpDay->onLostFocus = [this] { txtJumpDay_LostFocus(); };
+    txtJumpHour->onLostFocus = [this] { txtJumpHour_LostFocus(); };
+    txtJumpMinutes->onLostFocus = [this] { txtJumpMinutes_LostFocus(); };
 
     picBottom = make<QWidget>(s, 840, 7080, 9615, 1095);
     setBackColor(picBottom, 0xFFFFFF);
@@ -296,6 +309,7 @@ void FrmChimewick::buildOthers() {
     setPicture(cmdClearForm, asPixmap(pictures::clearButton())
                                  .scaled(px(255) - 4, px(375) - 4, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     setToolTipText(cmdClearForm, QStringLiteral("Clear the entire Form."));
+    cmdClearForm->onClick = [this] { cmdClearForm_Click(); };
 }
 
 void FrmChimewick::setTabOrder() {
@@ -458,19 +472,4 @@ void FrmChimewick::chkMinimizeToTray_Click() {
     auto& m = mdiChimewick();
     pair(chkMinimizeToTray, "Minimize to Tray [Allowed]", "Minimize to Tray [Disabled]", m.mnuMinimizedToTrayOn,
          m.mnuMinimizedToTrayOff);
-}
-
-// ---- time row resets -----------------------------------------------------------
-
-void FrmChimewick::txtJumpDay_DblClick() {
-    txtJumpDay->setText(QStringLiteral("0"));
-    setBackColor(txtJumpDay, 0xFFFFFF);
-}
-void FrmChimewick::txtJumpHour_DblClick() {
-    txtJumpHour->setText(QStringLiteral("0"));
-    setBackColor(txtJumpHour, 0xFFFFFF);
-}
-void FrmChimewick::txtJumpMinutes_DblClick() {
-    txtJumpMinutes->setText(QStringLiteral("0"));
-    setBackColor(txtJumpMinutes, 0xFFFFFF);
 }

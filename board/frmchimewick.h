@@ -101,12 +101,31 @@ public:
     void txtJumpDay_DblClick();
     void txtJumpHour_DblClick();
     void txtJumpMinutes_DblClick();
+    void txtJumpDay_KeyDown(int KeyCode, int Shift);
+    void txtJumpHour_KeyDown(int KeyCode, int Shift);
+    void txtJumpMinutes_KeyDown(int KeyCode, int Shift);
+    void txtJumpDay_GotFocus();
+    void txtJumpHour_GotFocus();
+    void txtJumpMinutes_GotFocus();
+    void txtJumpDay_LostFocus();
+    void txtJumpHour_LostFocus();
+    void txtJumpMinutes_LostFocus();
+    // Mode 1 fills the date, 2 the time, 3 both, from now plus the offsets.
+    void subCalculateDayHourMins(int Index, int16_t Mode);
+    void cmdSetDateTime_Click(int Index);
+    void txtCWDate_DblClick(int Index);
+    void txtCWTime_DblClick(int Index);
+
+    // ---- clearing ----
+    void cmdClearForm_Click();
+    void cmdClearRow_Click(int Index);
 
 private:
     void buildRows();
     void buildOthers();
     void setTabOrder();
     void emptyRowAfterError(int i);
+    void emptyRow(int i);
     // Trip bookkeeping: the moment each row last tripped, the texts seen at
     // the last tick, and the clock moment after which a moment still trips.
     QDateTime lastTripped_[13];

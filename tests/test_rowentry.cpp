@@ -17,10 +17,7 @@ class RowEntryTest : public ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        start();
-        frame().show();
-        QApplication::setActiveWindow(frame().window());
-        env->dialogs.shown.clear();
+        startActive();
     }
 };
 

@@ -1,6 +1,6 @@
 #include "tests/support/program.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
 #include "platform/forms.h"
 #include "store/modvariables.h"
@@ -16,6 +16,13 @@ void ProgramTest::SetUp() {
 void ProgramTest::start() {
     if (withAlarmWav) env->writeFile(QStringLiteral("alarm.wav"), QByteArray("RIFF"));
     mdiChimewick();
+}
+
+void ProgramTest::startActive() {
+    start();
+    frame().show();
+    QApplication::setActiveWindow(frame().window());
+    env->dialogs.shown.clear();
 }
 
 void ProgramTest::TearDown() {

@@ -16,6 +16,9 @@ protected:
     void TearDown() override;
     // Starts the program (the frame's load event); call after fixture SQL.
     void start();
+    // Starts the program with its frame shown and active, so focus moves
+    // between the board's controls as on a desktop; no box recorded yet.
+    void startActive();
     FrmChimewick& board() { return frmChimewick(); }
     MdiChimewick& frame() { return mdiChimewick(); }
     // Types into a row's boxes and commits them as leaving the boxes does.
