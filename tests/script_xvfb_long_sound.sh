@@ -66,13 +66,8 @@ heard() {
 }
 
 # ---- the desktop ----------------------------------------------------------
-exec 3>"$WORK/display"
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-XPID=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$WORK/display")"
-for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
+source "$SRC_DIR/tests/support/xvfb.sh"
+start_xvfb "$WORK"
 
 # ---- the program, on a clock that this script moves ---------------------
 # The clock runs at its normal pace from an offset read from a file, so the
