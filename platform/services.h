@@ -124,7 +124,8 @@ Services& services();
 // Installs the real implementations (the program's main does this).
 void installRealServices();
 
-// Yields to pending window messages.
+// Yields to pending window messages. On return, what the program changed on
+// its windows is on the screen, also when the caller blocks next.
 void doEvents();
 
 }  // namespace platform

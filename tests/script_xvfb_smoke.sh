@@ -25,14 +25,8 @@ export HOME="$WORK"
 unset QT_QPA_PLATFORM
 export PULSE_SERVER=${PULSE_SERVER:-unix:/nonexistent}
 
-# Xvfb picks a free display itself and writes its number.
-exec 3>"$WORK/display"
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-XPID=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$WORK/display")"
-for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
+source "$(dirname "$0")/support/xvfb.sh"
+start_xvfb "$WORK"
 
 wait_window() {  # name, seconds
   local end=$((SECONDS + $2))
