@@ -73,9 +73,9 @@ FrmAbout::FrmAbout() : Form("frmAbout", new QWidget()) {
         int left, top, width, height;
         const char* text;
     };
-    const Line lines[5] = {{4590, 1560, 2385, 225, "www.chimewick.example.org"},
-                           {4680, 1800, 2175, 255, "help.chimewick.example.org"},
-                           {4680, 2040, 2175, 255, "alarm@chimewick.example.org"},
+    const Line lines[5] = {{4590, 1560, 2385, 225, "chimewick.example.org"},
+                           {4680, 1800, 2175, 255, "help.example.org"},
+                           {4680, 2040, 2175, 255, "alarm@example.org"},
                            {4680, 2640, 2295, 735, kThanks},
                            {4680, 2400, 2175, 255, ""}};
     for (int i = 0; i < 5; ++i) {

@@ -90,12 +90,14 @@ void detachHandlers(QWidget* root) {
 // ---- TextBox -----------------------------------------------------------------
 
 namespace {
-// Filters and limits what the user types, pastes or drops. Text set from
-// code does not pass through a validator.
+// Filters and limits what the user types, pastes or drops. Qt runs it on
+// text set from code as well, which passes unchanged: were it refused, the
+// box would count as invalid and take the next typing past the limit.
 class TypingValidator : public QValidator {
 public:
     explicit TypingValidator(TextBox* box) : QValidator(box), box_(box) {}
     State validate(QString& input, int& pos) const override {
+        if (box_->settingFromCode()) return Acceptable;
         const QString& before = box_->acceptedText();
         if (box_->onKeyPress) {
             // Filter only what is new: the common head and tail stay as they are.
@@ -133,6 +135,12 @@ TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
 
 void TextBox::setTypingLimit(int chars) {
     limit_ = chars;
+}
+
+void TextBox::setText(const QString& text) {
+    fromCode_ = true;
+    QLineEdit::setText(text);
+    fromCode_ = false;
 }
 
 QString TextBox::filterIncoming(const QString& s) const {
