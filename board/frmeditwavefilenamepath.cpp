@@ -18,8 +18,8 @@ FrmEditWAVEFileNamePath::FrmEditWAVEFileNamePath()
     txtEditWAVEFileNamePath = makeBox();
     cmdApply = addButton(8625, 480, pictures::applyButton(), 0x80FF80, "Apply your changes.");
     cmdClearForm = addButton(9120, 480, pictures::clearWritingButton(), 0x8080FF, "Clear writing box.");
-    cmdDefaultPath = addButton(9615, 360, pictures::defaultPathButton(), -1,
-                               "Default Application Path & alarm.wav naming scheme.");
+    cmdDefaultPath =
+        addButton(9615, 360, pictures::defaultPathButton(), -1, "Default Application Path & alarm.wav naming scheme.");
     cmdSoundTest = addButton(9990, 360, pictures::soundTestButton(), 0x80FF, "Sound Test of your path.");
     QWidget::setTabOrder(txtEditWAVEFileNamePath, cmdApply);
     QWidget::setTabOrder(cmdApply, cmdClearForm);

@@ -26,8 +26,7 @@ protected:
     // is never cut).
     platform::TextBox* makeBox();
     // A picture button on the strip; backColor < 0 keeps the button face.
-    platform::Button* addButton(int leftTwips, int widthTwips, const QPixmap& picture, long backColor,
-                                const char* tip);
+    platform::Button* addButton(int leftTwips, int widthTwips, const QPixmap& picture, long backColor, const char* tip);
     // Places the window over the board; its close box runs `unload`.
     void placeOverBoard(std::function<void()> unload);
 };

@@ -114,7 +114,8 @@ FrmAbout::FrmAbout() : Form("frmAbout", new QWidget()) {
 void FrmAbout::formLoad() {
     ignoreErrors([this] {
         const ExeVersion v = exeVersion();
-        lblAboutBox[4]->setCaption(strAboutVersionLine(subReturnChimewickVersion(), v.majorNo, v.minorNo, v.revisionNo));
+        lblAboutBox[4]->setCaption(
+            strAboutVersionLine(subReturnChimewickVersion(), v.majorNo, v.minorNo, v.revisionNo));
     });
     lblAboutBox[3]->setCaption(QString::fromLatin1(kThanks));
 }

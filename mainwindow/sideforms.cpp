@@ -16,9 +16,7 @@ SideWindow side() {
 const std::vector<SideWindow>& sideWindows() {
     static const std::vector<SideWindow> list = {
         // the legend closes first
-        side<frmAbout>(),
-        side<frmEditURL>(),
-        side<frmEditWAVEFileNamePath>(),
+        side<frmAbout>(), side<frmEditURL>(), side<frmEditWAVEFileNamePath>(),
         // the custom colour editor closes last
     };
     return list;

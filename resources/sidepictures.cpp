@@ -122,6 +122,14 @@ void frame(QPainter& p, const QSize& size, const QColor& c) {
     p.drawRect(QRect(1, 1, size.width() - 2, size.height() - 2));
 }
 
+// An old photograph: the drawing in brown tones, in a thin dark frame.
+QImage oldPhoto(const QImage& drawn) {
+    QImage out = sepia(drawn);
+    QPainter p(&out);
+    frame(p, out.size(), QColor(90, 60, 30));
+    return out;
+}
+
 QImage drawSunrise() {
     const QSize size(299, 240);
     QImage img(size, QImage::Format_RGB32);
@@ -144,8 +152,7 @@ QImage drawSunrise() {
         QPainterPath hill;
         const qreal base = 165 + row * 22;
         hill.moveTo(0, base);
-        for (int x = 0; x <= 300; x += 10)
-            hill.lineTo(x, base - 14 * std::sin(x / (38.0 + row * 17) + row * 1.7) - 6);
+        for (int x = 0; x <= 300; x += 10) hill.lineTo(x, base - 14 * std::sin(x / (38.0 + row * 17) + row * 1.7) - 6);
         hill.lineTo(300, 240);
         hill.lineTo(0, 240);
         hill.closeSubpath();
@@ -186,10 +193,8 @@ QImage drawPocketWatch() {
     p.setPen(QPen(QColor(30, 30, 30), 2.5, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(c, c + QPointF(14, -14));
     p.drawLine(c, c + QPointF(0, -28));
-    QImage out = sepia(img);
-    QPainter q(&out);
-    frame(q, size, QColor(90, 60, 30));
-    return out;
+    p.end();
+    return oldPhoto(img);
 }
 
 QImage drawOldBell() {
@@ -214,10 +219,8 @@ QImage drawOldBell() {
     p.drawLine(QPointF(56.5, 14), QPointF(56.5, 20));
     p.setBrush(QColor(50, 50, 50));
     p.drawEllipse(QPointF(56.5, 57), 3.5, 3.5);
-    QImage out = sepia(img);
-    QPainter q(&out);
-    frame(q, size, QColor(90, 60, 30));
-    return out;
+    p.end();
+    return oldPhoto(img);
 }
 
 // A purple field with two gold bands and a white disc carrying a bell.

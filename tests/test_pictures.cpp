@@ -44,7 +44,6 @@ const ButtonCase kButtons[] = {
     {"soundtest", pictures::soundTestButton, 14, 14, QColor(255, 128, 0)},
 };
 
-
 QImage argb(const QImage& img) {
     return img.convertToFormat(QImage::Format_ARGB32);
 }
@@ -388,8 +387,8 @@ TEST(PicturePreview, WritesPreviewFiles) {
     }
     for (const BackgroundCase& c : kBackgrounds)
         ASSERT_TRUE(pictures::background(c.scheme).save(out + "/background" + c.name + ".png"));
-    for (const QImage& img : {pictures::aboutPicture(), pictures::olderPicture1(), pictures::olderPicture2(),
-                              pictures::flagPicture()})
+    for (const QImage& img :
+         {pictures::aboutPicture(), pictures::olderPicture1(), pictures::olderPicture2(), pictures::flagPicture()})
         tiles.push_back({img, kFace, 2});
 
     // Lay the tiles out in rows no wider than 1400 pixels.

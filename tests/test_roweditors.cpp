@@ -284,7 +284,10 @@ TEST_F(RowEditorsTest, SoundTestExplainsAnEmptyOrMissingPathAndPlaysAPresentOne)
          "NO PATH ENTERED",
          {}},
         {" " + missing + " ", "Missing the file:\r\n" + missing, "PATH NOT FOUND", {}},
-        {env->folder() + "/.hidden.wav", "Missing the file:\r\n" + env->folder() + "/.hidden.wav", "PATH NOT FOUND", {}},
+        {env->folder() + "/.hidden.wav",
+         "Missing the file:\r\n" + env->folder() + "/.hidden.wav",
+         "PATH NOT FOUND",
+         {}},
         {" " + present, {}, {}, present},
     };
     env->writeFile(".hidden.wav", QByteArray("RIFF"));

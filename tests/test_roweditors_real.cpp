@@ -35,8 +35,10 @@ protected:
         const QString script = dir.filePath("xdg-open");
         QFile f(script);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$0.tmp\"\n"
-                "mv \"$0.tmp\" \"" + QFile::encodeName(record) + "\"\n");
+        f.write(
+            "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$0.tmp\"\n"
+            "mv \"$0.tmp\" \"" +
+            QFile::encodeName(record) + "\"\n");
         f.close();
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         oldPath = qgetenv("PATH");

@@ -65,10 +65,24 @@ TEST_F(SideWindowsTest, EachOpensAtItsDesignedSizeAndPlaceWhileTheBoardStaysMaxi
         int width, height;
     };
     const Case cases[] = {
-        {"frmEditURL", [&]() -> platform::Form& { board().cmdEditURL_Click(0); return frmEditURL(); }, 10020, 645},
+        {"frmEditURL",
+         [&]() -> platform::Form& {
+             board().cmdEditURL_Click(0);
+             return frmEditURL();
+         },
+         10020, 645},
         {"frmEditWAVEFileNamePath",
-         [&]() -> platform::Form& { board().cmdSoundRow_Click(0); return frmEditWAVEFileNamePath(); }, 10530, 645},
-        {"frmAbout", [&]() -> platform::Form& { mnuAbout_Click(); return frmAbout(); }, 6930, 3600},
+         [&]() -> platform::Form& {
+             board().cmdSoundRow_Click(0);
+             return frmEditWAVEFileNamePath();
+         },
+         10530, 645},
+        {"frmAbout",
+         [&]() -> platform::Form& {
+             mnuAbout_Click();
+             return frmAbout();
+         },
+         6930, 3600},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
