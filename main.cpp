@@ -9,7 +9,6 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("chimewick"));
-    QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
     QApplication::setWindowIcon(pictures::windowIcon());
     QApplication::setQuitOnLastWindowClosed(false);  // hiding into the tray is no exit
     // A steady caret: the only wake-up while idling is the clock's second.

@@ -156,6 +156,7 @@ void FrmChimewick::buildRows() {
         setPicture(snd, asPixmap(pictures::soundButton()));
         setToolTipText(snd, QStringLiteral("Change sound file path."));
         cmdSoundRow[i] = snd;
+        snd->onClick = [this, i] { cmdSoundRow_Click(i); };
 
         auto* url = make<TextBox>(s, 10800, top, 180, 375);
         setBackColor(url, 0xFF00FF);
@@ -167,11 +168,13 @@ void FrmChimewick::buildRows() {
         setPicture(open, asPixmap(pictures::openUrlButton()));
         setToolTipText(open, QStringLiteral("Create and go to this rows event URL."));
         cmdOpenURL[i] = open;
+        open->onClick = [this, i] { cmdOpenURL_Click(i); };
 
         auto* edit = make<Button>(s, 11251, top, 190, 375);
         setPicture(edit, asPixmap(pictures::editUrlButton()));
         setToolTipText(edit, QStringLiteral("Edit this rows URL."));
         cmdEditURL[i] = edit;
+        edit->onClick = [this, i] { cmdEditURL_Click(i); };
 
         auto* marker = make<Label>(s, 11455, top, 135, 375);
         marker->setCaption(QStringLiteral("?"));

@@ -91,6 +91,11 @@ public:
     void txtSoundOffTimes_LostFocus();
     void subApplyChimewickFormProgramSettings();
 
+    // ---- row buttons ----
+    void cmdSoundRow_Click(int Index);
+    void cmdEditURL_Click(int Index);
+    void cmdOpenURL_Click(int Index);
+
     // ---- setting check boxes ----
     void chkSoundOnOff_Click();
     void chkShow_Click();

@@ -1,10 +1,12 @@
+// The About window: its design, the version line and the hidden extra.
+
 #include "mainwindow/frmabout.h"
 
-#include <QCoreApplication>
-#include <QMdiSubWindow>
 #include <QMouseEvent>
 
 #include "mainwindow/mdichimewick.h"
+#include "platform/variant.h"
+#include "platform/version.h"
 #include "resources/pictures.h"
 #include "store/settings.h"
 #include "store/sidewindows.h"
@@ -14,6 +16,10 @@ using namespace platform;
 platform::FormInstance<FrmAbout> frmAbout;
 
 namespace {
+const char* kThanks = "Special thanks to my good friend and father for the great idea to develop this program!";
+
+// A label or picture that reports double-clicks and presses. A double-click
+// is no second press.
 class Clickable : public Label {
 public:
     using Label::Label;
@@ -27,7 +33,21 @@ protected:
         if (onPress) onPress();
     }
 };
+
+// A picture box holding its picture at the given place and size (twips).
+Clickable* picture(QWidget* parent, int l, int t, int w, int h, const QImage& img) {
+    auto* pic = new Clickable(parent);
+    placeTwips(pic, l, t, w, h);
+    pic->setPixmap(QPixmap::fromImage(img));
+    pic->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return pic;
+}
 }  // namespace
+
+QString strAboutVersionLine(const QString& storedVersion, int major, int minor, int revision) {
+    return QStringLiteral("Version: ") + storedVersion + QStringLiteral(" [EXE: ") + QString::number(major) +
+           QLatin1Char('.') + QString::number(minor) + QString::number(revision) + QLatin1Char(']');
+}
 
 FrmAbout::FrmAbout() : Form("frmAbout", new QWidget()) {
     QWidget* w = widget();
@@ -35,64 +55,69 @@ FrmAbout::FrmAbout() : Form("frmAbout", new QWidget()) {
     w->resize(px(6930), px(3600));
     setVbFont(w, QStringLiteral("Arial"), 8.25);
 
-    auto* pic = new Clickable(w);
-    placeTwips(pic, 60, 60, 4485, 3600);
-    pic->setPixmap(pictures::windowIcon().pixmap(64, 64));
-    pic->setAlignment(Qt::AlignCenter);
-    picMoravelle = pic;
-    auto* older2 = new Clickable(pic);
-    placeTwips(older2, 2880, 0, 1695, 975);
-    older2->setPixmap(pictures::windowIcon().pixmap(48, 48));
-    older2->hide();
-    picOlderMoravelle2 = older2;
-    auto* older1 = new Clickable(w);
-    placeTwips(older1, 0, 0, 1880, 2535);
-    older1->setPixmap(pictures::windowIcon().pixmap(32, 32));
-    older1->hide();
-    picOlderMoravelle1 = older1;
-    auto* flag = new Clickable(w);
-    placeTwips(flag, 4665, 135, 2250, 1320);
-    flag->setPixmap(pictures::windowIcon().pixmap(48, 48));
-    flag->setAlignment(Qt::AlignCenter);
-    flag->onPress = [this] { picCanadaFlag_MouseDown(); };
+    picHoldAbout = new QWidget(w);
+    placeTwips(picHoldAbout, -60, -75, 7035, 3690);
+    QWidget* hold = picHoldAbout;
+
+    const QImage main = pictures::aboutPicture();
+    picMoravelle = picture(hold, 60, 60, main.width() * kTwipsPerPixel, main.height() * kTwipsPerPixel, main);
+    picOlderMoravelle2 = picture(picMoravelle, 2880, 0, 1695, 975, pictures::olderPicture2());
+    picOlderMoravelle2->hide();
+    picOlderMoravelle1 = picture(hold, -120, 0, 1880, 2535, pictures::olderPicture1());
+    picOlderMoravelle1->hide();
+    auto* flag = picture(hold, 4665, 135, 2250, 1320, pictures::flagPicture());
+    flag->onPress = [this] { ignoreErrors([this] { picCanadaFlag_MouseDown(); }); };
     picCanadaFlag = flag;
 
-    const int tops[5] = {1560, 1800, 2040, 2640, 2400};
-    const char* texts[5] = {"chimewick.example.org", "help.chimewick.example.org", "alarm@chimewick.example.org",
-                            "Special thanks to my good friend and father for the great idea to develop this program!",
-                            ""};
+    struct Line {
+        int left, top, width, height;
+        const char* text;
+    };
+    const Line lines[5] = {{4590, 1560, 2385, 225, "chimewick.example.org"},
+                           {4680, 1800, 2175, 255, "help.example.org"},
+                           {4680, 2040, 2175, 255, "alarm@example.org"},
+                           {4680, 2640, 2295, 735, kThanks},
+                           {4680, 2400, 2175, 255, ""}};
     for (int i = 0; i < 5; ++i) {
-        auto* l = new Clickable(w);
-        placeTwips(l, 4680, tops[i], i == 3 ? 2295 : 2175, i == 3 ? 735 : 255);
-        l->setCaption(QString::fromLatin1(texts[i]));
+        auto* l = new Clickable(hold);
+        placeTwips(l, lines[i].left, lines[i].top, lines[i].width, lines[i].height);
+        l->setCaption(QString::fromLatin1(lines[i].text));
         if (i == 3) {
             l->setWordWrap(true);
+            l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         } else {
             setVbFont(l, QStringLiteral("Arial"), 9);
-            l->setAlignment(Qt::AlignCenter);
+            l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         }
-        l->onDblClick = [this, i] { lblAboutBox_DblClick(i); };
+        l->onDblClick = [this, i] { ignoreErrors([this, i] { lblAboutBox_DblClick(i); }); };
         lblAboutBox[i] = l;
     }
-    lblEgg = new Label(w);
+    // Each picture is raised above the one laid before it, the labels on top.
+    picOlderMoravelle1->raise();
+    for (Label* l : lblAboutBox) l->raise();
+
+    lblEgg = new Label(hold);
     placeTwips(lblEgg, 4680, 3360, 2175, 375);
     lblEgg->setCaption(QStringLiteral("egg finder? so... then find it!"));
     lblEgg->setOpaque(true);
     setBackColor(lblEgg, 0xFFFFFF);
-    lblEgg->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont egg(QStringLiteral("Arial"));
+    egg.setPointSizeF(8.25);
+    egg.setItalic(true);
+    lblEgg->setFont(egg);
+    lblEgg->setAlignment(Qt::AlignRight | Qt::AlignTop);
     lblEgg->hide();
 
     addSideWindow(mdiChimewick().mdiArea(), *this, 45, 435, [] { frmAbout.unload(); });
 }
 
 void FrmAbout::formLoad() {
-    const QStringList v = QCoreApplication::applicationVersion().split(QLatin1Char('.'));
-    const QString major = v.value(0, QStringLiteral("1")), minor = v.value(1, QStringLiteral("0")),
-                  rev = v.value(2, QStringLiteral("0"));
-    lblAboutBox[4]->setCaption(QStringLiteral("Version: ") + subReturnChimewickVersion() + QStringLiteral(" [EXE: ") +
-                               major + QLatin1Char('.') + minor + rev + QLatin1Char(']'));
-    lblAboutBox[3]->setCaption(
-        QStringLiteral("Special thanks to my good friend and father for the great idea to develop this program!"));
+    ignoreErrors([this] {
+        const ExeVersion v = exeVersion();
+        lblAboutBox[4]->setCaption(
+            strAboutVersionLine(subReturnChimewickVersion(), v.majorNo, v.minorNo, v.revisionNo));
+    });
+    lblAboutBox[3]->setCaption(QString::fromLatin1(kThanks));
 }
 
 void FrmAbout::formUnload() {
@@ -100,12 +125,16 @@ void FrmAbout::formUnload() {
 }
 
 void FrmAbout::lblAboutBox_DblClick(int) {
-    lblEgg->setCaption(QStringLiteral("2011 pixs other is 1996 me!"));
-    lblEgg->show();
-    picOlderMoravelle1->setVisible(picOlderMoravelle1->isHidden());
-    picOlderMoravelle2->setVisible(picOlderMoravelle2->isHidden());
+    ignoreErrors([this] { lblEgg->setCaption(QStringLiteral("2011 pixs other is 1996 me!")); });
+    ignoreErrors([this] { lblEgg->show(); });
+    ignoreErrors([this] { picOlderMoravelle1->setVisible(picOlderMoravelle1->isHidden()); });
+    ignoreErrors([this] { picOlderMoravelle2->setVisible(picOlderMoravelle2->isHidden()); });
 }
 
 void FrmAbout::picCanadaFlag_MouseDown() {
     lblEgg->setVisible(lblEgg->isHidden());
+}
+
+void mnuAbout_Click() {
+    ignoreErrors([] { frmAbout().show(); });
 }

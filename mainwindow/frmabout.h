@@ -1,6 +1,9 @@
 #pragma once
-// The About window: the contact lines, the version line and the thanks line.
+// The About window: its pictures, the three contact lines, the version line
+// and the thanks line, with the small hidden extra on double-click and on a
+// press of the flag. Closing it runs the side-window closing pattern.
 
+#include <QString>
 #include <array>
 
 #include "platform/controls.h"
@@ -11,14 +14,22 @@ public:
     FrmAbout();
     void formLoad() override;
     void formUnload() override;
+    QWidget* picHoldAbout;
+    platform::Label* picMoravelle;
+    platform::Label* picOlderMoravelle1;
+    platform::Label* picOlderMoravelle2;
+    platform::Label* picCanadaFlag;
     std::array<platform::Label*, 5> lblAboutBox{};
     platform::Label* lblEgg;
-    QWidget* picMoravelle;
-    QWidget* picOlderMoravelle1;
-    QWidget* picOlderMoravelle2;
-    QWidget* picCanadaFlag;
     void lblAboutBox_DblClick(int Index);
     void picCanadaFlag_MouseDown();
 };
 
 extern platform::FormInstance<FrmAbout> frmAbout;
+
+// "Version: <stored version> [EXE: <major>.<minor><revision>]": the minor and
+// the revision number follow each other with no separator.
+QString strAboutVersionLine(const QString& storedVersion, int major, int minor, int revision);
+
+// The Help menu's "About": shows the About window, not modal.
+void mnuAbout_Click();

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "board/frmchimewick.h"
+#include "mainwindow/frmabout.h"
 #include "mainwindow/frmtables.h"
 #include "platform/controls.h"
 #include "platform/files.h"
@@ -167,6 +168,7 @@ void MdiChimewick::buildMenus() {
     on(mnuColorRegular, [this] { mnuColorRegular_Click(); });
     on(mnuColorMatrix, [this] { mnuColorMatrix_Click(); });
     on(mnuColorCustom, [this] { mnuColorCustom_Click(); });
+    on(mnuAbout, [] { mnuAbout_Click(); });
     on(mnuTables, [] { ignoreErrors([] { frmTables().show(); }); });
 }
 

@@ -1,9 +1,23 @@
+// The list of side windows in their closing order.
+
 #include "mainwindow/sideforms.h"
 
+#include "board/frmediturl.h"
+#include "board/frmeditwavefilenamepath.h"
 #include "mainwindow/frmabout.h"
 
-std::vector<platform::Form*> sideForms() {
-    std::vector<platform::Form*> v;
-    if (frmAbout.isLoaded()) v.push_back(frmAbout.peek());
-    return v;
+namespace {
+template <auto& instance>
+SideWindow side() {
+    return {[] { return instance.isLoaded(); }, []() -> platform::Form* { return instance.peek(); }};
+}
+}  // namespace
+
+const std::vector<SideWindow>& sideWindows() {
+    static const std::vector<SideWindow> list = {
+        // the legend closes first
+        side<frmAbout>(), side<frmEditURL>(), side<frmEditWAVEFileNamePath>(),
+        // the custom colour editor closes last
+    };
+    return list;
 }

@@ -1,10 +1,15 @@
 #pragma once
 // The side windows that open over the board, in the order they are closed.
+// Each is looked at only when its turn comes, so listing one never loads it.
 
 #include <vector>
 
 #include "platform/forms.h"
 
-// The loaded side windows: legend, About, URL editor, WAV editor, custom
-// colours (those that exist in this build and are loaded).
-std::vector<platform::Form*> sideForms();
+struct SideWindow {
+    bool (*isLoaded)();
+    platform::Form* (*peek)();
+};
+
+// Legend, About, URL editor, WAV editor, custom colours.
+const std::vector<SideWindow>& sideWindows();

@@ -93,8 +93,9 @@ void detachHandlers(QWidget* root) {
 // ---- TextBox -----------------------------------------------------------------
 
 namespace {
-// Filters and limits what the user types, pastes or drops. Text set from
-// code stands exactly as set (Qt would run the validator on it too).
+// Filters and limits what the user types, pastes or drops. Qt runs it on
+// text set from code as well, which passes unchanged: were it refused, the
+// box would count as invalid and take the next typing past the limit.
 class TypingValidator : public QValidator {
 public:
     explicit TypingValidator(TextBox* box) : QValidator(box), box_(box) {}
@@ -135,14 +136,14 @@ TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
     setFrame(true);
 }
 
-void TextBox::setText(const QString& text) {
-    settingFromCode_ = true;
-    QLineEdit::setText(text);
-    settingFromCode_ = false;
-}
-
 void TextBox::setTypingLimit(int chars) {
     limit_ = chars;
+}
+
+void TextBox::setText(const QString& text) {
+    fromCode_ = true;
+    QLineEdit::setText(text);
+    fromCode_ = false;
 }
 
 QString TextBox::filterIncoming(const QString& s) const {

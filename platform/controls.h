@@ -56,12 +56,12 @@ class TextBox : public QLineEdit {
     Q_OBJECT
 public:
     explicit TextBox(QWidget* parent = nullptr);
-    // Text set from code: never filtered or cut by the typing rules.
-    void setText(const QString& text);
-    bool settingFromCode() const { return settingFromCode_; }
-    // Typing limit; 0 means none. Text set from code is never cut.
+    // Typing limit; 0 means none. Text set from code is never cut, and a
+    // box holding more than the limit takes no further typing.
     void setTypingLimit(int chars);
     int typingLimit() const { return limit_; }
+    void setText(const QString& text);
+    bool settingFromCode() const { return fromCode_; }
 
     std::function<void()> onChange;
     std::function<void()> onGotFocus;
@@ -88,7 +88,7 @@ protected:
 
 private:
     int limit_ = 0;
-    bool settingFromCode_ = false;
+    bool fromCode_ = false;
     QString accepted_;
 };
 

@@ -45,8 +45,13 @@ bool CloseToUnload::eventFilter(QObject*, QEvent* e) {
 
 QMdiSubWindow* addSideWindow(QMdiArea* area, Form& form, int leftTwips, int topTwips, std::function<void()> unload) {
     QWidget* w = form.widget();
+    const QSize designed = w->size();
+    // The area would otherwise maximise the side window along with the
+    // maximised board as soon as it is activated.
+    area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     auto* sub = area->addSubWindow(w, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    sub->setFixedSize(designed);
     sub->move(px(leftTwips), px(topTwips));
     form.setFrameWidget(sub);
     sub->installEventFilter(new CloseToUnload(sub, std::move(unload)));
@@ -145,6 +150,9 @@ int Form::widthTwips() const {
 
 void Form::show() {
     frame()->show();
+    // Showing a child of the frame brings it to the front with the focus.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame()); sub && sub->mdiArea())
+        sub->mdiArea()->setActiveSubWindow(sub);
 }
 void Form::hide() {
     frame()->hide();

@@ -30,6 +30,7 @@ public:
     void setWidthTwips(int twips);
     int heightTwips() const;
     int widthTwips() const;
+    // A child of the frame also becomes the active window, in front.
     void show();
     void hide();
     bool visible() const;
@@ -77,9 +78,11 @@ private:
     std::function<void()> unload_;
 };
 
-// Makes `widget` a side window of the frame's document area: its designed
-// size, at (leftTwips, topTwips) in the area, fixed border, never maximised
-// along with the board. Its close box runs `unload` (the form's unload).
+// Makes the form a side window of the frame's document area. The form's
+// widget size when this is called is the window's designed outer size
+// (border and caption included); the window keeps it, at (leftTwips,
+// topTwips) in the area, with a fixed border, and is never maximised along
+// with a maximised board. Its close box runs `unload` (the form's unload).
 QMdiSubWindow* addSideWindow(QMdiArea* area, Form& form, int leftTwips, int topTwips, std::function<void()> unload);
 
 // The loaded windows, first loaded first.

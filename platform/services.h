@@ -87,6 +87,8 @@ public:
 
 // ---- the rest of the run-time platform ---------------------------------------
 
+// Opens a web address in the desktop's browser, never through a shell;
+// false when the desktop could not start it.
 class UrlOpener {
 public:
     virtual ~UrlOpener() = default;
@@ -123,6 +125,8 @@ Services& services();
 
 // Installs the real implementations (the program's main does this).
 void installRealServices();
+// The real web-address opener on its own.
+std::unique_ptr<UrlOpener> makeDesktopUrlOpener();
 
 // Yields to pending window messages. On return, what the program changed on
 // its windows is on the screen, also when the caller blocks next.

@@ -1,22 +1,22 @@
 // The real services: the system clock with second-aligned timers, Qt's
 // message and input boxes, the colour dialog, Qt's tray icon, the desktop's
-// URL opener, and the process itself.
+// web-address opener (xdg-open), and the process itself.
 
 #include <unistd.h>
 
 #include <QApplication>
 #include <QColorDialog>
-#include <QDesktopServices>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTimer>
-#include <QUrl>
 #include <cstdio>
 
 #include "platform/instancelock.h"
 #include "platform/services.h"
 #include "platform/sound.h"
 #include "platform/tray_qt.h"
+#include "platform/weburl.h"
 
 namespace platform {
 namespace {
@@ -132,12 +132,13 @@ public:
     }
 };
 
+// The desktop's opener gets the address as its one argument, with no shell
+// in between; anything that is not a web address never reaches it.
 class DesktopUrlOpener : public UrlOpener {
 public:
     bool open(const QString& url) override {
-        QUrl u = QUrl::fromUserInput(url);
-        if (!u.isValid()) return false;
-        return QDesktopServices::openUrl(u);
+        if (url.isEmpty() || webAddress(url) != url) return false;
+        return QProcess::startDetached(QStringLiteral("xdg-open"), {url});
     }
 };
 
@@ -161,15 +162,19 @@ void installRealServices() {
     static QtDialogs dialogs;
     static std::unique_ptr<SoundPlayer> sound = makePulseSoundPlayer();
     static QtTray* tray = new QtTray();
-    static DesktopUrlOpener url;
+    static std::unique_ptr<UrlOpener> url = makeDesktopUrlOpener();
     static RealProcess process;
     auto& s = services();
     s.clock = &clock;
     s.dialogs = &dialogs;
     s.sound = sound.get();
     s.tray = tray;
-    s.url = &url;
+    s.url = url.get();
     s.process = &process;
+}
+
+std::unique_ptr<UrlOpener> makeDesktopUrlOpener() {
+    return std::make_unique<DesktopUrlOpener>();
 }
 
 QSystemTrayIcon* realTrayIcon() {

@@ -28,6 +28,9 @@ namespace err {
 inline constexpr int Overflow = 6;
 inline constexpr int TypeMismatch = 13;
 inline constexpr int InvalidUseOfNull = 94;
+inline constexpr int InvalidCall = 5;
+inline constexpr int SubscriptOutOfRange = 9;
+inline constexpr int CannotCreateObject = 429;
 }  // namespace err
 
 // Runs one statement of a handler that ignores run-time errors and goes on

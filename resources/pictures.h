@@ -19,6 +19,18 @@ QPixmap clearButton();    // 30 x 31, a red X
 QPixmap loadButton();     // 104 x 54, a back arrow and the word "Revert"
 QPixmap saveButton();     // 101 x 54, a disk and the word "Save"
 
+// The row editors' picture buttons, 14 x 14 each, on a transparent ground.
+QPixmap applyButton();         // a green tick
+QPixmap clearWritingButton();  // an eraser
+QPixmap defaultPathButton();   // the letter "D"
+QPixmap soundTestButton();     // a speaker with a play triangle
+
+// The About window's pictures, opaque.
+QImage aboutPicture();   // 299 x 240, the alarm clock at sunrise
+QImage olderPicture1();  // 123 x 169, an old pocket watch in sepia
+QImage olderPicture2();  // 113 x 66, an old bell in sepia
+QImage flagPicture();    // 150 x 88, the program's own flag (no country's)
+
 // The alarm-clock face at one square size; windowIcon() holds it at 16, 24,
 // 32, 48 and 64 pixels (24 is the program's own icon size).
 QImage clockImage(int size);

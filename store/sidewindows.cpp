@@ -1,3 +1,7 @@
+// The side-window closing pattern: the frame back to its standard size, the
+// board maximised, and every other side window closed, each closing running
+// its own pattern once.
+
 #include "store/sidewindows.h"
 
 #include "board/frmchimewick.h"
@@ -15,8 +19,11 @@ void subSetMDIFormSize() {
 }
 
 void subUnloadOtherForms() {
-    for (platform::Form* f : sideForms())
-        if (f) ignoreErrors([f] { platform::unloadForm(f); });
+    // A window whose unload is already running is passed over by unloadForm.
+    for (const SideWindow& w : sideWindows())
+        ignoreErrors([&w] {
+            if (w.isLoaded()) platform::unloadForm(w.peek());
+        });
 }
 
 void sideWindowClosing(bool customColourEditor) {

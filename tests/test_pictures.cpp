@@ -38,6 +38,10 @@ const ButtonCase kButtons[] = {
     {"clear", pictures::clearButton, 30, 31, kFace},
     {"load", pictures::loadButton, 104, 54, QColor(255, 128, 128)},
     {"save", pictures::saveButton, 101, 54, QColor(128, 255, 128)},
+    {"apply", pictures::applyButton, 14, 14, QColor(128, 255, 128)},
+    {"clearwriting", pictures::clearWritingButton, 14, 14, QColor(255, 128, 128)},
+    {"defaultpath", pictures::defaultPathButton, 14, 14, kFace},
+    {"soundtest", pictures::soundTestButton, 14, 14, QColor(255, 128, 0)},
 };
 
 QImage argb(const QImage& img) {
@@ -130,6 +134,30 @@ TEST_P(ButtonPicture, StandsOutFromItsButtonColour) {
 
 INSTANTIATE_TEST_SUITE_P(Pictures, ButtonPicture, ::testing::ValuesIn(kButtons),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The About window's pictures: exact sizes, opaque, and real drawing.
+TEST(AboutPictures, HaveTheirSizesAndRealContent) {
+    struct Case {
+        const char* name;
+        QImage img;
+        QSize size;
+    };
+    const Case cases[] = {
+        {"main", pictures::aboutPicture(), {299, 240}},
+        {"older1", pictures::olderPicture1(), {123, 169}},
+        {"older2", pictures::olderPicture2(), {113, 66}},
+        {"flag", pictures::flagPicture(), {150, 88}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.img.size(), c.size);
+        const Census n = census(c.img);
+        EXPECT_EQ(n.opaque, c.size.width() * c.size.height());
+        EXPECT_GT(n.colours, 20) << "a flat picture";
+        const auto [lo, hi] = lumaRange(argb(c.img), c.img.rect());
+        EXPECT_GT(hi - lo, 100) << "no contrast";
+    }
+}
 
 // The two captioned buttons carry their symbol on the left and the word on
 // the right, so both halves hold drawing.
@@ -359,6 +387,9 @@ TEST(PicturePreview, WritesPreviewFiles) {
     }
     for (const BackgroundCase& c : kBackgrounds)
         ASSERT_TRUE(pictures::background(c.scheme).save(out + "/background" + c.name + ".png"));
+    for (const QImage& img :
+         {pictures::aboutPicture(), pictures::olderPicture1(), pictures::olderPicture2(), pictures::flagPicture()})
+        tiles.push_back({img, kFace, 2});
 
     // Lay the tiles out in rows no wider than 1400 pixels.
     const int gap = 12, maxWidth = 1400;

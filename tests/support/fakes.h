@@ -101,9 +101,10 @@ class FakeUrl : public platform::UrlOpener {
 public:
     bool open(const QString& url) override {
         opened << url;
-        return true;
+        return !fails;
     }
     QStringList opened;
+    bool fails = false;  // the desktop cannot start its browser
 };
 
 class FakeProcess : public platform::Process {
