@@ -1,3 +1,6 @@
+// The services the program reaches, and the yield to pending window
+// messages, which also lets a test clock fire the timers that fell due.
+
 #include "platform/services.h"
 
 #include <QCoreApplication>
@@ -11,6 +14,7 @@ Services& services() {
 
 void doEvents() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (services().clock) services().clock->fireDueTimers();
 }
 
 }  // namespace platform
