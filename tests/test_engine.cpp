@@ -166,9 +166,9 @@ TEST_F(EngineTest, PlayCountAndRepeatsStillDueDecideTheTripsSound) {
         int32_t after;
         bool timers;
     } cases[] = {
-        {"1", 0, 1, 0, false},  {"0", 0, 1, -1, false}, {"abc", 0, 1, -1, false},
-        {"2", 0, 1, 1, true},   {"2", -1, 1, 1, true},  // a count below 1 left by a trip runs no repetition
-        {"3", 1, 0, 1, false},                          // one repeat still due: the sequence runs on
+        {"1", 0, 1, 0, false}, {"0", 0, 1, -1, false}, {"abc", 0, 1, -1, false},
+        {"2", 0, 1, 1, true},  {"2", -1, 1, 1, true},  // a count below 1 left by a trip runs no repetition
+        {"3", 1, 0, 1, false},                         // one repeat still due: the sequence runs on
     };
     int row = 0;
     for (const auto& c : cases) {

@@ -69,7 +69,8 @@ class EngineCrossingTest : public EngineTest {
 protected:
     QDateTime clockAt(const Case& c, const char* arg) {
         const QString s = QString::fromLatin1(arg);
-        const QDate d = QDate::fromString(QString::fromLatin1(c.day), Qt::ISODate).addDays(s.section(' ', 0, 0).toInt());
+        const QDate d =
+            QDate::fromString(QString::fromLatin1(c.day), Qt::ISODate).addDays(s.section(' ', 0, 0).toInt());
         const QDateTime t(d, QTime::fromString(s.section(' ', 1, 1), QStringLiteral("HH:mm:ss")));
         EXPECT_TRUE(t.isValid()) << arg << " names no local time";
         return t;
@@ -86,8 +87,9 @@ protected:
         const QString date = day && day->date.isValid()
                                  ? QLatin1Char('\'') + day->date.toString(Qt::ISODate) + QLatin1Char('\'')
                                  : QStringLiteral("NULL");
-        env->sql(QStringLiteral("INSERT INTO tblchimewick (dtchimewickmmmddyyyy, dtchimewickhhnn) VALUES (%1, '%2:00');")
-                     .arg(date, QString::fromLatin1(c.time)));
+        env->sql(
+            QStringLiteral("INSERT INTO tblchimewick (dtchimewickmmmddyyyy, dtchimewickhhnn) VALUES (%1, '%2:00');")
+                .arg(date, QString::fromLatin1(c.time)));
     }
     void run(const Case& c) {
         for (const Step& s : c.steps) {
@@ -387,8 +389,8 @@ void inYield(int n, std::function<void()> f) {
         QMetaObject::invokeMethod(qApp, std::move(f), Qt::QueuedConnection);
         return;
     }
-    QMetaObject::invokeMethod(qApp, [n, f = std::move(f)]() mutable { inYield(n - 1, std::move(f)); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [n, f = std::move(f)]() mutable { inYield(n - 1, std::move(f)); }, Qt::QueuedConnection);
 }
 
 TEST_F(EngineCrossingTest, ATickInsideTheTripsYieldsTripsNothingAgain) {

@@ -76,7 +76,7 @@ public:
     };
     std::vector<InputCall> inputCalls;
     std::function<void(const platform::MessageBox&)> onMessage;  // runs inside the modal box
-    FakeClock* clock = nullptr;  // its overdue timers fire while a box is open
+    FakeClock* clock = nullptr;                                  // its overdue timers fire while a box is open
     QStringList texts() const;
 };
 
