@@ -63,7 +63,7 @@ std::optional<QDateTime> trippedMoment(const QDateTime& moment, bool daily, cons
                (!lastTripped.isValid() || m > lastTripped);
     };
     if (trips(moment)) return moment;
-    if (daily) {
+    if (daily && from.wall.date() != now.wall.date()) {  // only a span over midnight reaches yesterday
         const QDateTime yesterday = moment.addDays(-1);
         if (trips(yesterday)) return yesterday;
     }

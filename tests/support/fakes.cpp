@@ -85,34 +85,26 @@ void FakeClock::fire(FakeTimer* t) {
     t->fire();
 }
 
+FakeTimer* FakeClock::earliest(const std::optional<QDateTime>& by) const {
+    FakeTimer* next = nullptr;
+    for (FakeTimer* t : timers_)
+        if (t->running && (!by || t->due <= *by) && (!next || t->due < next->due)) next = t;
+    return next;
+}
+
 void FakeClock::fireDueTimers() {
-    for (;;) {
-        FakeTimer* next = nullptr;
-        for (FakeTimer* t : timers_)
-            if (t->running && t->due <= now_ && (!next || t->due < next->due)) next = t;
-        if (!next) return;
-        fire(next);
-    }
+    while (FakeTimer* next = earliest(now_)) fire(next);
 }
 
 bool FakeClock::fireNext() {
-    FakeTimer* next = nullptr;
-    for (FakeTimer* t : timers_)
-        if (t->running && (!next || t->due < next->due)) next = t;
-    if (!next) return false;
-    fire(next);
-    return true;
+    FakeTimer* next = earliest(std::nullopt);
+    if (next) fire(next);
+    return next != nullptr;
 }
 
 void FakeClock::advance(qint64 ms) {
     const QDateTime end = now_.addMSecs(ms);
-    for (;;) {
-        FakeTimer* next = nullptr;
-        for (FakeTimer* t : timers_)
-            if (t->running && t->due <= end && (!next || t->due < next->due)) next = t;
-        if (!next) break;
-        fire(next);
-    }
+    while (FakeTimer* next = earliest(end)) fire(next);
     if (end > now_) moveTo(end);
 }
 

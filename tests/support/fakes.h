@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/services.h"
@@ -49,6 +50,8 @@ public:
 private:
     friend class FakeTimer;
     void moveTo(const QDateTime& t);
+    // The running timer due first, of those due by `by` when it is given.
+    FakeTimer* earliest(const std::optional<QDateTime>& by) const;
     void fire(FakeTimer* t);
     void reschedule();
     QDateTime now_;
