@@ -30,6 +30,8 @@ void setUpBoard() {
 
 // Clock readings prepared outside the timed loop: moving a local date-time
 // goes through the time-zone rules, which is the harness's cost, not the tick's.
+// For the same reason the loops set the clock by hand (jump), which keeps no
+// real time: a tick a second is never late, so the trips are the same.
 std::vector<QDateTime> seconds(const char* from, bool skipSecondZero) {
     std::vector<QDateTime> v;
     QDateTime t = at(QString::fromLatin1(from));
@@ -47,7 +49,7 @@ void BM_IdleTick(benchmark::State& state) {
     b.tmrChimewick_Timer();
     for (auto _ : state) {
         booCheckAlarms = false;
-        env->clock.set(clock[k++ % clock.size()]);
+        env->clock.jump(clock[k++ % clock.size()]);
         b.tmrChimewick_Timer();
     }
 }
@@ -59,7 +61,7 @@ void BM_FullPass13Rows(benchmark::State& state) {
     size_t k = 0;
     for (auto _ : state) {
         booCheckAlarms = true;
-        env->clock.set(clock[k++ % clock.size()]);
+        env->clock.jump(clock[k++ % clock.size()]);
         b.tmrChimewick_Timer();
     }
 }

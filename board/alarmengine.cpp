@@ -1,4 +1,6 @@
-// The alarm engine: the clock timer's tick, once a second.
+// The alarm engine: the clock timer's tick, once a second. Each row moment
+// the clock passes trips once, on time or up to five minutes late in real
+// time, whatever the wall clock does.
 
 #include <limits>
 
@@ -13,10 +15,15 @@
 using namespace platform;
 
 namespace {
-QDateTime wallClock(const QDate& d, const QTime& t) {
-    return QDateTime(d, t, Qt::UTC);
+engine::ClockPoint readClock() {
+    const Clock& clock = *services().clock;
+    return engine::clockPoint(clock.now(), clock.elapsedMs());
 }
 }  // namespace
+
+void FrmChimewick::noteCommitted(int Index) {
+    commits_[Index] = {strCWDate[Index], strCWTime[Index], readClock()};
+}
 
 void FrmChimewick::emptyRowAfterError(int i) {
     txtCWDate[i]->setText(QString());
@@ -27,34 +34,15 @@ void FrmChimewick::emptyRowAfterError(int i) {
 
 void FrmChimewick::tmrChimewick_Timer() {
     const bool minimised = lngWindowState == 1;
-    // The clock is read once; the whole tick works from this moment. Its
-    // wall-clock fields are kept as a plain (zone-less) date-time, so no
-    // comparison below goes through the time-zone rules.
-    const QDateTime local = services().clock->now();
-    const QTime t0 = local.time();
-    const QDateTime now = wallClock(local.date(), QTime(t0.hour(), t0.minute(), t0.second()));
+    // The clock is read once; the whole tick works from this reading.
+    const engine::ClockPoint tick = readClock();
+    const QDateTime& now = tick.wall;
     const QString clockText = dates::formatClock(now);
     if (!minimised) txtCurrentDateTime->setCaption(clockText);  // repaints only when it differs
 
-    // A row whose committed texts changed since the last tick counts only
-    // moments after this tick: a moment that had passed when it was
-    // committed never trips.
-    for (int i = 0; i < 13; ++i) {
-        if (strCWDate[i] != seenDate_[i] || strCWTime[i] != seenTime_[i]) {
-            seenDate_[i] = strCWDate[i];
-            seenTime_[i] = strCWTime[i];
-            armedFrom_[i] = now;
-        }
-    }
     const QDateTime prev = prevTick_;
     prevTick_ = now;
-    struct ArmAfterTick {
-        QDateTime* armed;
-        QDateTime at;
-        ~ArmAfterTick() {
-            for (int i = 0; i < 13; ++i) armed[i] = at;
-        }
-    } rearm{armedFrom_, now};
+    const auto unchanged = [](const RowWatch& w, int i) { return strCWDate[i] == w.date && strCWTime[i] == w.time; };
 
     // Gate: second 00, a request, or a new minute whose second 00 no tick saw.
     if (!booCheckAlarms) {
@@ -62,10 +50,29 @@ void FrmChimewick::tmrChimewick_Timer() {
             prev.isValid() && (prev.date() != now.date() || prev.time().hour() != now.time().hour() ||
                                prev.time().minute() != now.time().minute());
         booCheckAlarms = now.time().second() == 0 || newMinute;  // the clock text's second
-        if (!booCheckAlarms) return;
+        if (!booCheckAlarms) {
+            // No row moment lies in a minute that the last tick already saw.
+            for (int i = 0; i < 13; ++i)
+                if (unchanged(watch_[i], i)) watch_[i].from = tick;
+            return;
+        }
+    }
+
+    // A row whose committed texts changed counts the moments after its
+    // commit: a moment that had passed when it was committed never trips.
+    // When the writer noted no commit, the moments after this tick count.
+    for (int i = 0; i < 13; ++i) {
+        RowWatch& w = watch_[i];
+        if (unchanged(w, i)) continue;
+        w.date = strCWDate[i];
+        w.time = strCWTime[i];
+        const Commit& c = commits_[i];
+        w.from = c.at.valid() && c.date == w.date && c.time == w.time ? c.at : tick;
+        w.lastTripped = QDateTime();
     }
 
     bool tripped = false;
+    QDateTime trippedFor[13];
     for (int i = 0; i < 13; ++i) {
         try {
             if (strCWTime[i].isEmpty()) continue;
@@ -80,22 +87,22 @@ void FrmChimewick::tmrChimewick_Timer() {
                 const auto parsed = dates::parseDateTime(dateText + QLatin1Char(' ') + rm.time);
                 rm.readable = parsed.has_value();
                 if (parsed) {
-                    rm.moment = wallClock(parsed->date(), parsed->time());
+                    rm.moment = engine::wallTime(parsed->date(), parsed->time());
                     rm.timeOfDay = parsed->time();
                 }
                 rm.valid = true;
             }
             if (!rm.readable) throw RuntimeError(err::TypeMismatch, QStringLiteral("Type mismatch"));
-            const QDateTime moment = rm.daily ? wallClock(now.date(), rm.timeOfDay) : rm.moment;
+            const QDateTime moment = rm.daily ? engine::wallTime(now.date(), rm.timeOfDay) : rm.moment;
             const long long left = dates::secondsBetween(now, moment);
             if (left > std::numeric_limits<int32_t>::max() || left < std::numeric_limits<int32_t>::min())
                 throw RuntimeError(err::Overflow, QStringLiteral("Overflow"));
 
-            const bool onTime = left == 0;
-            const bool late =
-                left < 0 && left >= -engine::kLateTripSeconds && armedFrom_[i].isValid() && moment > armedFrom_[i];
-            if ((onTime || late) && lastTripped_[i] != moment) {
-                lastTripped_[i] = moment;
+            // A trip needs no tick in second 00: a moment the clock passed
+            // since the row was last looked at trips if it is not too late.
+            const RowWatch& w = watch_[i];
+            if (const auto m = engine::trippedMoment(moment, rm.daily, w.from, tick, w.lastTripped)) {
+                trippedFor[i] = *m;
                 intSoundRow = int16_t(i);
                 tripped = true;
             }
@@ -107,10 +114,19 @@ void FrmChimewick::tmrChimewick_Timer() {
             if (colour && backColor(txtCWDetails[i]) != *colour) setBackColor(txtCWDetails[i], *colour);
         } catch (const std::exception&) {
             emptyRowAfterError(i);
-            return;  // booCheckAlarms stays set: the next tick evaluates again
+            // booCheckAlarms stays set, and no row counts as looked at: the
+            // next tick evaluates again and trips what this one could not.
+            return;
         }
     }
 
+    // Every row has now been looked at up to this tick. This is settled
+    // before the trip actions yield, so a tick that runs inside them goes on
+    // from here and cannot trip the same moment again.
+    for (int i = 0; i < 13; ++i) {
+        watch_[i].from = tick;
+        if (trippedFor[i].isValid()) watch_[i].lastTripped = trippedFor[i];
+    }
     if (!tripped) {
         booCheckAlarms = false;
         return;

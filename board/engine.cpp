@@ -1,5 +1,11 @@
+// The alarm engine's computations: colour bands, scheme backgrounds and the
+// trip rule, free of controls, so the board and the tests share them.
+
 #include "board/engine.h"
 
+#include <algorithm>
+
+#include "platform/dates.h"
 #include "store/modvariables.h"
 
 namespace engine {
@@ -33,6 +39,35 @@ std::optional<long> schemeBackground(int scheme) {
         default:
             return std::nullopt;
     }
+}
+
+QDateTime wallTime(const QDate& d, const QTime& t) {
+    return QDateTime(d, t, Qt::UTC);
+}
+
+ClockPoint clockPoint(const QDateTime& local, qint64 elapsedMs) {
+    const QTime t = local.time();
+    return {wallTime(local.date(), QTime(t.hour(), t.minute(), t.second())), elapsedMs};
+}
+
+long long lateSeconds(const QDateTime& moment, const ClockPoint& from, const ClockPoint& now) {
+    const long long wall = platform::dates::secondsBetween(moment, now.wall);
+    const long long real = std::max<qint64>(0, now.elapsedMs - from.elapsedMs) / 1000;
+    return std::min(wall, real);
+}
+
+std::optional<QDateTime> trippedMoment(const QDateTime& moment, bool daily, const ClockPoint& from,
+                                       const ClockPoint& now, const QDateTime& lastTripped) {
+    const auto trips = [&](const QDateTime& m) {
+        return m >= from.wall && m <= now.wall && lateSeconds(m, from, now) <= kLateTripSeconds &&
+               (!lastTripped.isValid() || m > lastTripped);
+    };
+    if (trips(moment)) return moment;
+    if (daily && from.wall.date() != now.wall.date()) {  // only a span over midnight reaches yesterday
+        const QDateTime yesterday = moment.addDays(-1);
+        if (trips(yesterday)) return yesterday;
+    }
+    return std::nullopt;
 }
 
 }  // namespace engine

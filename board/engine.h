@@ -1,8 +1,9 @@
 #pragma once
 // The alarm engine's computations: the row colour bands by seconds left and
-// scheme, and the scheme backgrounds. Plain functions the board and the
-// tests call.
+// scheme, the scheme backgrounds, and which row moments a tick trips. Plain
+// functions the board and the tests call.
 
+#include <QDateTime>
 #include <cstdint>
 #include <optional>
 
@@ -15,7 +16,36 @@ std::optional<long> dailyRowColour(long long secondsLeft, int scheme);
 // The background a description box returns to after edits, clears, loads.
 std::optional<long> schemeBackground(int scheme);
 
-// How late a missed second may still trip a row.
+// How late, in real seconds, a missed second may still trip a row.
 inline constexpr long long kLateTripSeconds = 300;
+
+// One reading of the clock: the wall-clock date and time as the board shows
+// it, in whole seconds and as a plain calendar value (no zone rules apply to
+// it), and the real time elapsed, which never jumps.
+struct ClockPoint {
+    QDateTime wall;
+    qint64 elapsedMs = 0;
+    bool valid() const { return wall.isValid(); }
+};
+
+// A clock point from a local date-time and the clock's real time.
+ClockPoint clockPoint(const QDateTime& local, qint64 elapsedMs);
+// A plain calendar date-time (the form ClockPoint::wall uses).
+QDateTime wallTime(const QDate& d, const QTime& t);
+
+// Real seconds by which a moment that the wall clock passed after `from` is
+// late at `now`: the wall-clock difference, but never more than the real
+// time since `from`, so a wall clock that jumped forward over the moment
+// makes it late only by the time since it was last looked at.
+long long lateSeconds(const QDateTime& moment, const ClockPoint& from, const ClockPoint& now);
+
+// The moment a row trips at this tick, if any. A dated row names one moment;
+// a 24-hour row names its time of day today (`moment`) and yesterday. A
+// moment trips when the wall clock reached it between `from` (the last look
+// at the row, or its commit) and `now`, both included, at most
+// kLateTripSeconds late, and when it lies after the moment the row last
+// tripped for, so no moment trips twice, whatever the wall clock does.
+std::optional<QDateTime> trippedMoment(const QDateTime& moment, bool daily, const ClockPoint& from,
+                                       const ClockPoint& now, const QDateTime& lastTripped);
 
 }  // namespace engine

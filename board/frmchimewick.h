@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "board/engine.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
 
@@ -63,6 +64,9 @@ public:
 
     // ---- alarm engine ----
     void tmrChimewick_Timer();
+    // Notes the clock at which row Index's committed texts were written, so
+    // the row counts the moments after its commit, not after the next tick.
+    void noteCommitted(int Index);
 
     // ---- row entry ----
     void txtCWTime_KeyPress(int Index, int& KeyAscii);
@@ -131,11 +135,21 @@ private:
     void setTabOrder();
     void emptyRowAfterError(int i);
     void emptyRow(int i);
-    // Trip bookkeeping: the moment each row last tripped, the texts seen at
-    // the last tick, and the clock moment after which a moment still trips.
-    QDateTime lastTripped_[13];
-    QString seenDate_[13], seenTime_[13];
-    QDateTime armedFrom_[13];
+    // Trip bookkeeping per row: the committed texts as the engine last saw
+    // them, the clock point its moments are counted from (its commit, or the
+    // last tick that looked at it), and the latest moment it tripped for.
+    struct RowWatch {
+        QString date, time;
+        engine::ClockPoint from;
+        QDateTime lastTripped;
+    };
+    RowWatch watch_[13];
+    // The texts and clock of each row's last noted commit.
+    struct Commit {
+        QString date, time;
+        engine::ClockPoint at;
+    };
+    Commit commits_[13];
     QDateTime prevTick_;
     // Each row's committed texts as last read, and the moment they name.
     struct RowMoment {

@@ -63,6 +63,7 @@ void FrmChimewick::txtCWDate_LostFocus(int Index) {
         subSet24HourLabel(Index);
         booCheckAlarms = true;
         subResetDetailsBackColor(Index);
+        noteCommitted(Index);
     } catch (const RuntimeError& e) {
         showError(QStringLiteral("txtCWDate_LostFocus"), e, false);
     }
@@ -86,6 +87,7 @@ void FrmChimewick::txtCWTime_LostFocus(int Index) {
         subSet24HourLabel(Index);
         booCheckAlarms = true;
         subResetDetailsBackColor(Index);
+        noteCommitted(Index);
     } catch (const RuntimeError& e) {
         showError(QStringLiteral("txtCWTime_LostFocus"), e, false);
     }

@@ -57,6 +57,7 @@ void FrmChimewick::basLoadChimewicks(bool booAsk) {
                 }
                 strCWDate[i] = txtCWDate[i]->text();
                 strCWTime[i] = txtCWTime[i]->text();
+                noteCommitted(i);
             }
             rs->close();
         }

@@ -1,6 +1,7 @@
-// The services' single instance, and the yield to pending window messages.
-// A yield returns only when everything the program changed on its windows
-// before or during it has been painted and handed to the window system.
+// The services the program reaches, and the yield to pending window
+// messages. A yield returns only when everything the program changed on
+// its windows before or during it has been painted and handed to the
+// window system; it also lets a test clock fire the timers that fell due.
 
 #include "platform/services.h"
 
@@ -16,6 +17,7 @@ Services& services() {
 
 void doEvents() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (services().clock) services().clock->fireDueTimers();
     // A control shown asks for its paint in two posted steps (its own
     // update-later, then its window's update request), and a step posted
     // while the events above ran waits for the next pass of the event loop.

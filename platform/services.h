@@ -28,7 +28,13 @@ public:
     virtual ~Clock() = default;
     // The local wall-clock date and time (whole seconds are what matter).
     virtual QDateTime now() const = 0;
+    // Real time in ms since an arbitrary start: it never goes back, counts on
+    // while the machine sleeps, and ignores changes of the wall clock.
+    virtual qint64 elapsedMs() const = 0;
     virtual std::unique_ptr<TimerBackend> makeTimer(std::function<void()> fire) = 0;
+    // Fires the timers that fell due while the window thread was busy. The
+    // real clock's timers fire from the event loop itself, so it does nothing.
+    virtual void fireDueTimers() {}
 };
 
 // ---- message boxes and the input box ----------------------------------------

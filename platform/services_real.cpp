@@ -2,6 +2,7 @@
 // message and input boxes, the colour dialog, Qt's tray icon, the desktop's
 // web-address opener (xdg-open), and the process itself.
 
+#include <time.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -65,6 +66,13 @@ private:
 class SystemClock : public Clock {
 public:
     QDateTime now() const override { return QDateTime::currentDateTime(); }
+    qint64 elapsedMs() const override {
+        // The boot-time clock keeps counting through a suspend, so a machine
+        // that slept for hours does not look as if only a second had passed.
+        timespec ts{};
+        clock_gettime(CLOCK_BOOTTIME, &ts);
+        return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+    }
     std::unique_ptr<TimerBackend> makeTimer(std::function<void()> fire) override {
         return std::make_unique<QtTimerBackend>(std::move(fire));
     }

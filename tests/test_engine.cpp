@@ -1,5 +1,6 @@
-// The alarm engine on the real board: countdowns, colour bands, trips, and
-// the missed second.
+// The alarm engine on the real board: countdowns, colour bands, trips and
+// their sound. The trip rule for late ticks and jumping clocks has its own
+// file.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -63,19 +64,6 @@ TEST(EngineColours, BandTablesForEveryScheme) {
     EXPECT_FALSE(engine::dailyRowColour(10, -1).has_value());
     resetModuleVariables();
 }
-
-class EngineTest : public ProgramTest {
-protected:
-    void SetUp() override {
-        ProgramTest::SetUp();
-        start();
-        board().tmrChimewick_Timer();  // the first tick after start-up
-        env->sound.events.clear();
-        env->tray.log.clear();
-    }
-    QString caption(int i) { return board().lblCountDownHours[i]->caption(); }
-    long colour(int i) { return backColor(board().txtCWDetails[i]); }
-};
 
 struct Moment {
     const char* clock;
@@ -170,25 +158,33 @@ TEST_F(EngineTest, TripSetsTheAlarmTipAndPopsTheFrameUp) {
     EXPECT_EQ(lngWindowState, 0);
 }
 
-TEST_F(EngineTest, PlayCountsOfOneZeroAndNonNumbersPlayOnce) {
+TEST_F(EngineTest, PlayCountAndRepeatsStillDueDecideTheTripsSound) {
     struct Case {
         const char* count;
+        int32_t toPlayBefore;  // plays still due when the row trips
+        int sounds;            // beeps, and as many plays
         int32_t after;
         bool timers;
-    } cases[] = {{"1", 0, false}, {"0", -1, false}, {"abc", -1, false}, {"2", 1, true}};
+    } cases[] = {
+        {"1", 0, 1, 0, false}, {"0", 0, 1, -1, false}, {"abc", 0, 1, -1, false},
+        {"2", 0, 1, 1, true},  {"2", -1, 1, 1, true},  // a count below 1 left by a trip runs no repetition
+        {"3", 1, 0, 1, false},                         // one repeat still due: the sequence runs on
+    };
     int row = 0;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.count);
+        SCOPED_TRACE(testing::Message() << c.count << " with " << c.toPlayBefore << " still due");
         board().subTurnOffAlarm();
+        lngAlarmsToPlay = c.toPlayBefore;
         board().txtSoundOffTimes->setText(c.count);
         env->sound.events.clear();
         commitRow(row, "Jan 05, 2012", QStringLiteral("%1:00").arg(9 + row, 2, 10, QLatin1Char('0')));
         tickAt(QStringLiteral("2012-01-05 %1:00:00").arg(9 + row, 2, 10, QLatin1Char('0')));
-        EXPECT_EQ(env->sound.beeps(), 1);
-        EXPECT_EQ(env->sound.plays(), 1);
+        EXPECT_EQ(env->sound.beeps(), c.sounds);
+        EXPECT_EQ(env->sound.plays(), c.sounds);
         EXPECT_EQ(lngAlarmsToPlay, c.after);
         EXPECT_EQ(board().tmrAlarmSound->enabled(), c.timers);
         EXPECT_EQ(!board().cmdSnooze->isHidden(), c.timers);
+        EXPECT_EQ(board().intSoundRow, row);  // the plays to come use the row that tripped last
         ++row;
     }
 }
@@ -243,45 +239,6 @@ TEST_F(EngineTest, RowTooFarAheadIsEmptiedSilently) {
     EXPECT_EQ(caption(5), "");    // rows after the failing one wait for the next tick
     tickAt("2012-01-05 08:00:01");
     EXPECT_EQ(caption(5), "0d 1h 59m 59s ");
-}
-
-TEST_F(EngineTest, MissedSecondStillTripsOnceWithinFiveMinutes) {
-    commitRow(0, "Jan 05, 2012", "09:00");
-    commitRow(1, "", "09:00");
-    tickAt("2012-01-05 08:59:59");
-    tickAt("2012-01-05 09:00:04");  // the tick of second 00 never came
-    EXPECT_EQ(env->sound.plays(), 1);
-    EXPECT_EQ(env->tray.tip(), "[Alarm Clock..]ALARM @ Jan, 05 at 09:00");
-    tickAt("2012-01-05 09:00:05");
-    tickAt("2012-01-05 09:01:00");
-    EXPECT_EQ(env->sound.plays(), 1);  // once only
-}
-
-TEST_F(EngineTest, MissedSecondMoreThanFiveMinutesLateDoesNotTrip) {
-    commitRow(0, "Jan 05, 2012", "09:00");
-    tickAt("2012-01-05 08:59:59");
-    tickAt("2012-01-05 09:05:01");
-    EXPECT_EQ(env->sound.plays(), 0);
-}
-
-TEST_F(EngineTest, MomentPassedAtCommitNeverTrips) {
-    tickAt("2012-01-05 08:59:50");
-    env->clock.set(at("2012-01-05 09:00:30"));  // committed after its moment, before the next tick
-    commitRow(0, "Jan 05, 2012", "09:00");
-    tickAt("2012-01-05 09:00:31");
-    tickAt("2012-01-05 09:01:00");
-    EXPECT_EQ(env->sound.plays(), 0);
-    EXPECT_EQ(caption(0), "done");
-}
-
-TEST_F(EngineTest, ClockSetBackwardsDoesNotTripTheSameMomentAgain) {
-    commitRow(0, "Jan 05, 2012", "09:00");
-    tickAt("2012-01-05 09:00:00");
-    ASSERT_EQ(env->sound.plays(), 1);
-    tickAt("2012-01-05 08:59:58");
-    tickAt("2012-01-05 08:59:59");
-    tickAt("2012-01-05 09:00:00");
-    EXPECT_EQ(env->sound.plays(), 1);
 }
 
 TEST_F(EngineTest, BoardScreenshotForAPerson) {

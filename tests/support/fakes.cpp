@@ -48,45 +48,71 @@ std::unique_ptr<platform::TimerBackend> FakeClock::makeTimer(std::function<void(
     return std::make_unique<FakeTimer>(this, std::move(fire));
 }
 
-void FakeClock::set(const QDateTime& t) {
+void FakeClock::moveTo(const QDateTime& t) {
+    const qint64 ms = now_.msecsTo(t);
+    if (ms > 0) elapsed_ += ms;
     now_ = t;
+}
+
+void FakeClock::reschedule() {
     for (FakeTimer* timer : timers_)
         if (timer->running) timer->due = timer->nextDue(now_);
+}
+
+void FakeClock::set(const QDateTime& t) {
+    moveTo(t);
+    reschedule();
+}
+
+void FakeClock::jump(const QDateTime& t) {
+    now_ = t;
+    reschedule();
+}
+
+void FakeClock::elapse(qint64 ms) {
+    moveTo(now_.addMSecs(ms));
 }
 
 int FakeClock::runningTimers() const {
     return int(std::count_if(timers_.begin(), timers_.end(), [](FakeTimer* t) { return t->running; }));
 }
 
-bool FakeClock::fireNext() {
+// As the real timers do, a timer is armed again before its handler runs, so
+// a yield inside the handler can fire it once more when it falls due again.
+void FakeClock::fire(FakeTimer* t) {
+    if (t->due > now_) moveTo(t->due);
+    t->due = t->nextDue(now_);
+    t->fire();
+}
+
+FakeTimer* FakeClock::earliest(const std::optional<QDateTime>& by) const {
     FakeTimer* next = nullptr;
     for (FakeTimer* t : timers_)
-        if (t->running && (!next || t->due < next->due)) next = t;
-    if (!next) return false;
-    if (next->due > now_) now_ = next->due;
-    next->due = next->nextDue(next->due);
-    next->fire();
-    return true;
+        if (t->running && (!by || t->due <= *by) && (!next || t->due < next->due)) next = t;
+    return next;
+}
+
+void FakeClock::fireDueTimers() {
+    while (FakeTimer* next = earliest(now_)) fire(next);
+}
+
+bool FakeClock::fireNext() {
+    FakeTimer* next = earliest(std::nullopt);
+    if (next) fire(next);
+    return next != nullptr;
 }
 
 void FakeClock::advance(qint64 ms) {
     const QDateTime end = now_.addMSecs(ms);
-    for (;;) {
-        FakeTimer* next = nullptr;
-        for (FakeTimer* t : timers_)
-            if (t->running && t->due <= end && (!next || t->due < next->due)) next = t;
-        if (!next) break;
-        if (next->due > now_) now_ = next->due;
-        next->due = next->nextDue(next->due);
-        next->fire();
-    }
-    if (end > now_) now_ = end;
+    while (FakeTimer* next = earliest(end)) fire(next);
+    if (end > now_) moveTo(end);
 }
 
 // ---- FakeDialogs -------------------------------------------------------------
 
 platform::Answer FakeDialogs::message(const platform::MessageBox& box) {
     if (onMessage) onMessage(box);
+    if (clock) clock->fireDueTimers();
     platform::Answer a;
     if (!answers.empty()) {
         a = answers.front();
@@ -173,6 +199,7 @@ TestEnv::TestEnv(bool withDatabase) {
     if (!dir.isValid()) throw std::runtime_error("no temporary folder");
     process.folder = dir.path();
     sound.clock = &clock;
+    dialogs.clock = &clock;
     auto& s = platform::services();
     saved_ = s;
     s.clock = &clock;

@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/services.h"
@@ -18,15 +19,27 @@ namespace testing_support {
 class FakeTimer;
 
 // A clock that stands still until a test moves it. Timers made from it fire
-// only when the test advances the clock past their due moment, in order.
+// only when the test advances the clock past their due moment, in order, or
+// when a yield finds them overdue. Its real time moves with every forward
+// move of the wall clock, and not when the wall clock is set by hand.
 class FakeClock : public platform::Clock {
 public:
     FakeClock();
     ~FakeClock() override;
     QDateTime now() const override { return now_; }
+    qint64 elapsedMs() const override { return elapsed_; }
     std::unique_ptr<platform::TimerBackend> makeTimer(std::function<void()> fire) override;
+    // Fires each timer due by now once, as a yield to the event loop does.
+    void fireDueTimers() override;
 
-    void set(const QDateTime& t);  // no timers fire
+    // Time passes up to t (none when t is earlier); no timers fire, and
+    // ticks due on the way are lost.
+    void set(const QDateTime& t);
+    // The wall clock is set to t by hand: real time does not move.
+    void jump(const QDateTime& t);
+    // Time passes while the window thread is busy: nothing fires, and the
+    // timers that fell due stay due for the next yield.
+    void elapse(qint64 ms);
     // Moves the clock forward, firing every timer that falls due on the way
     // at its own moment.
     void advance(qint64 ms);
@@ -36,7 +49,13 @@ public:
 
 private:
     friend class FakeTimer;
+    void moveTo(const QDateTime& t);
+    // The running timer due first, of those due by `by` when it is given.
+    FakeTimer* earliest(const std::optional<QDateTime>& by) const;
+    void fire(FakeTimer* t);
+    void reschedule();
     QDateTime now_;
+    qint64 elapsed_ = 0;
     std::vector<FakeTimer*> timers_;
 };
 
@@ -60,6 +79,7 @@ public:
     };
     std::vector<InputCall> inputCalls;
     std::function<void(const platform::MessageBox&)> onMessage;  // runs inside the modal box
+    FakeClock* clock = nullptr;                                  // its overdue timers fire while a box is open
     QStringList texts() const;
 };
 

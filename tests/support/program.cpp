@@ -1,7 +1,11 @@
 #include "tests/support/program.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <cstdlib>
+#include <ctime>
 
+#include "platform/controls.h"
 #include "platform/forms.h"
 #include "store/modvariables.h"
 
@@ -44,6 +48,47 @@ void ProgramTest::commitRow(int i, const QString& date, const QString& time) {
 void ProgramTest::tickAt(const QString& iso) {
     env->clock.set(at(iso));
     board().tmrChimewick_Timer();
+}
+
+ScopedZone::ScopedZone(const char* zone) {
+    if (qEnvironmentVariableIsSet("TZ")) saved_ = qgetenv("TZ");
+    qputenv("TZ", zone);
+    tzset();
+}
+
+ScopedZone::~ScopedZone() {
+    if (saved_)
+        qputenv("TZ", *saved_);
+    else
+        qunsetenv("TZ");
+    tzset();
+}
+
+void EngineTest::SetUp() {
+    zone_.emplace("Europe/Berlin");
+    ProgramTest::SetUp();
+    start();
+    board().tmrChimewick_Timer();  // the first tick after start-up
+    env->sound.events.clear();
+    env->tray.log.clear();
+}
+
+void EngineTest::TearDown() {
+    ProgramTest::TearDown();
+    zone_.reset();
+}
+
+void EngineTest::restart() {
+    TearDown();
+    SetUp();
+}
+
+QString EngineTest::caption(int i) {
+    return board().lblCountDownHours[i]->caption();
+}
+
+long EngineTest::colour(int i) {
+    return platform::backColor(board().txtCWDetails[i]);
 }
 
 }  // namespace testing_support

@@ -1,8 +1,12 @@
 #pragma once
 // Starts the whole program in-process on the test services: the frame's
-// load event runs the real start-up, which loads the board.
+// load event runs the real start-up, which loads the board; and the engine's
+// fixture, pinned to a time zone with summer time.
 
 #include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <optional>
 
 #include "board/frmchimewick.h"
 #include "mainwindow/mdichimewick.h"
@@ -28,6 +32,34 @@ protected:
 
     std::unique_ptr<TestEnv> env;
     bool withAlarmWav = true;
+};
+
+// The process's time zone for as long as it lives: local times follow the
+// zone's rules, summer time included.
+class ScopedZone {
+public:
+    explicit ScopedZone(const char* zone);
+    ~ScopedZone();
+    ScopedZone(const ScopedZone&) = delete;
+    ScopedZone& operator=(const ScopedZone&) = delete;
+
+private:
+    std::optional<QByteArray> saved_;
+};
+
+// The program started in a zone with summer time, its first tick done, and
+// the sounds and tray changes of start-up forgotten.
+class EngineTest : public ProgramTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // A fresh program for the next case of a table.
+    void restart();
+    QString caption(int i);
+    long colour(int i);
+
+private:
+    std::optional<ScopedZone> zone_;
 };
 
 }  // namespace testing_support
