@@ -111,6 +111,7 @@ public:
         next_ = next_.addSecs(1);
         return t;
     }
+    qint64 elapsedMs() const override { return base_.elapsedMs(); }
     std::unique_ptr<platform::TimerBackend> makeTimer(std::function<void()> fire) override {
         return base_.makeTimer(std::move(fire));
     }
@@ -126,7 +127,9 @@ TEST_F(TimeRowTest, AFillReadsTheClockOnceSoMidnightCannotSplitIt) {
     platform::services().clock = &clock;
     board().cmdSetDateTime_Click(0);
     platform::services().clock = &env->clock;
-    EXPECT_EQ(clock.reads, 1);
+    // Date, hour and minute all come from the first reading (the commits
+    // read the clock again for their own bookkeeping).
+    EXPECT_GE(clock.reads, 1);
     EXPECT_EQ(strCWDate[0], "Jan 05, 2012");
     EXPECT_EQ(strCWTime[0], "23:59");
 }
