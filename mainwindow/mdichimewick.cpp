@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "board/frmchimewick.h"
+#include "colours/colourmenus.h"
 #include "mainwindow/frmtables.h"
 #include "platform/controls.h"
 #include "platform/files.h"
@@ -163,6 +164,8 @@ void MdiChimewick::buildMenus() {
     on(mnuColorRegular, [this] { mnuColorRegular_Click(); });
     on(mnuColorMatrix, [this] { mnuColorMatrix_Click(); });
     on(mnuColorCustom, [this] { mnuColorCustom_Click(); });
+    on(mnuColorCustomModify, [] { mnuColorCustomModify_Click(); });
+    on(mnuLegend, [] { mnuLegend_Click(); });
     on(mnuTables, [] { ignoreErrors([] { frmTables().show(); }); });
 }
 

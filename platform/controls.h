@@ -34,6 +34,10 @@ void placeTwips(QWidget* w, int left, int top, int width, int height);
 QColor vbColor(long bgr);
 long toVb(const QColor& c);
 
+// The colours a window or control takes: &H0 to &HFFFFFF. Any other value is
+// refused with run-time error 380, and the colour stays as it was.
+long acceptedColour(long bgr);
+
 // Background and text colours, kept as the values that were set.
 void setBackColor(QWidget* w, long bgr);
 long backColor(const QWidget* w);
@@ -104,6 +108,9 @@ public:
     void setCaption(const QString& s) {
         if (text() != s) setText(s);
     }
+    // A caption from a window's design: "&&" shows as "&", and a single "&"
+    // (an access-key mark) does not show.
+    void setDesignCaption(const QString& s);
     void setOpaque(bool opaque);
     void setSingleBorder(bool on);
 };
