@@ -50,7 +50,9 @@ protected:
 // so a new text asks for no new layout either.
 class ClockLabel : public Label {
 public:
-    explicit ClockLabel(BoardSurface* surface) : Label(surface), surface_(surface) { setAttribute(Qt::WA_OpaquePaintEvent); }
+    explicit ClockLabel(BoardSurface* surface) : Label(surface), surface_(surface) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
 
 protected:
     void paintEvent(QPaintEvent* e) override {
@@ -71,13 +73,6 @@ QPixmap asPixmap(const QPixmap& p) {
 }
 [[maybe_unused]] QPixmap asPixmap(const QImage& i) {
     return QPixmap::fromImage(i);
-}
-
-template <class T>
-T* make(QWidget* parent, int l, int t, int w, int h) {
-    auto* c = new T(parent);
-    placeTwips(c, l, t, w, h);
-    return c;
 }
 
 void setPicture(Button* b, const QPixmap& pm) {

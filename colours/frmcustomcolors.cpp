@@ -30,14 +30,11 @@ namespace {
 // Colour indices (NN - 1) from the top of the window down.
 constexpr int kScreenOrder[8] = {0, 7, 1, 2, 3, 4, 5, 6};
 
-const char* const kCaptions[8] = {"Foreground (titles and the counters)",
-                                  "Background",
-                                  "Alarm Clock will not trip for hours.",
-                                  "8 minutes till Alarm Clock trips.",
-                                  "52 minutes till Alarm Clock trips.",
-                                  "The Alarm has sounded for this event.",
-                                  "24 Hour Alarm Clock has just passed.",
-                                  "Event Description Foreground (not the title)"};
+const char* const kCaptions[8] = {
+    "Foreground (titles and the counters)", "Background",
+    "Alarm Clock will not trip for hours.", "8 minutes till Alarm Clock trips.",
+    "52 minutes till Alarm Clock trips.",   "The Alarm has sounded for this event.",
+    "24 Hour Alarm Clock has just passed.", "Event Description Foreground (not the title)"};
 
 int32_t* moduleColour(int k) {
     int32_t* colours[8] = {&lngCustomColours01, &lngCustomColours02, &lngCustomColours03, &lngCustomColours04,
@@ -47,13 +44,6 @@ int32_t* moduleColour(int k) {
 
 QString fieldName(int k) {
     return QStringLiteral("strCustomColours%1").arg(k + 1, 2, 10, QLatin1Char('0'));
-}
-
-template <class T>
-T* make(QWidget* parent, int l, int t, int w, int h) {
-    auto* c = new T(parent);
-    placeTwips(c, l, t, w, h);
-    return c;
 }
 
 void setPicture(Button* b, const QPixmap& pm) {
@@ -85,6 +75,9 @@ FrmCustomColors::FrmCustomColors() : Form("frmCustomColors", new QWidget()) {
 
         auto* box = make<TextBox>(w, 2040, top, 1335, 375);
         box->setTypingLimit(11);
+        // Its own colours, so the window's preview background never shows in it.
+        setBackColor(box, window);
+        setForeColor(box, toVb(QApplication::palette().color(QPalette::Text)));
         box->onKeyUp = [this, k](int code, int shift) { txtCustomColours_KeyUp(k, code, shift); };
         box->onGotFocus = [this, k] { txtCustomColours_GotFocus(k); };
         txtCustomColours[k] = box;

@@ -44,9 +44,10 @@ bool coloursFor(int scheme, LegendColours& c) {
     }
 }
 
-const char* const kCaptions[6] = {"Alarm Clock will not trip for hours.",    "Under 8 minutes till Alarm Clock trips.",
-                                  "Under 52 minutes till Alarm Clock trips.", "The Alarm has sounded for this event.",
-                                  "24 Hour Alarm Clock has just passed.",     "d = days, h = hours, m = mins, s = seconds"};
+const char* const kCaptions[6] = {
+    "Alarm Clock will not trip for hours.",     "Under 8 minutes till Alarm Clock trips.",
+    "Under 52 minutes till Alarm Clock trips.", "The Alarm has sounded for this event.",
+    "24 Hour Alarm Clock has just passed.",     "d = days, h = hours, m = mins, s = seconds"};
 const long kDesignBacks[6] = {0xFFFFFF, 0xFF00, 0xFFFF, 0xFF, 0x80FF80, 0xFFFFFF};
 
 }  // namespace

@@ -30,6 +30,13 @@ inline int px(int twips) {
     return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
 }
 void placeTwips(QWidget* w, int left, int top, int width, int height);
+// A new control of a window's design, placed in twips.
+template <class T>
+T* make(QWidget* parent, int left, int top, int width, int height) {
+    auto* c = new T(parent);
+    placeTwips(c, left, top, width, height);
+    return c;
+}
 
 QColor vbColor(long bgr);
 long toVb(const QColor& c);

@@ -255,8 +255,8 @@ void parseDeclared(const char* declared, Column& col) {
     const qsizetype paren = d.indexOf(QLatin1Char('('));
     const QString base = (paren < 0 ? d : d.left(paren)).trimmed();
     static const QHash<QString, FieldKind> kinds = {
-        {QStringLiteral("YESNO"), FieldKind::YesNo}, {QStringLiteral("SMALLINT"), FieldKind::Int16},
-        {QStringLiteral("INTEGER"), FieldKind::Int32}, {QStringLiteral("TEXT"), FieldKind::Text},
+        {QStringLiteral("YESNO"), FieldKind::YesNo},       {QStringLiteral("SMALLINT"), FieldKind::Int16},
+        {QStringLiteral("INTEGER"), FieldKind::Int32},     {QStringLiteral("TEXT"), FieldKind::Text},
         {QStringLiteral("DATETIME"), FieldKind::DateTime},
     };
     col.kind = kinds.value(base, FieldKind::Any);
@@ -284,7 +284,9 @@ Variant storedValue(sqlite3_stmt* st, int i) {
 }
 
 // Stored as the date value's own text form: "yyyy-MM-dd", "HH:mm:ss" or both.
-QString storedDateText(const QDate& d, const QTime& t) { return Variant::dateTime(d, t).text(); }
+QString storedDateText(const QDate& d, const QTime& t) {
+    return Variant::dateTime(d, t).text();
+}
 
 Variant readDateText(const QString& s) {
     if (s.size() == 19 && s[10] == QLatin1Char(' ')) {

@@ -20,8 +20,7 @@ void forget(Form* f) {
 // that control's focus event runs.
 void focusFirstControl(QWidget* window) {
     for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
-        if (window->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
-            w->isVisibleTo(window)) {
+        if (window->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(window)) {
             w->setFocus(Qt::TabFocusReason);
             return;
         }
@@ -62,6 +61,10 @@ QMdiSubWindow* addSideWindow(QMdiArea* area, Form& form, int leftTwips, int topT
     area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     auto* sub = area->addSubWindow(w, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    // A fixed border: the window keeps its designed size, with its frame
+    // and caption around it.
+    w->setFixedSize(w->size());
+    sub->resize(sub->minimumSizeHint());
     sub->move(px(leftTwips), px(topTwips));
     form.setFrameWidget(sub);
     form.side_ = true;

@@ -2,6 +2,7 @@
 // program on the offscreen platform, with recorded message boxes and a
 // scripted colour chooser.
 
+#include <QApplication>
 #include <QMdiSubWindow>
 #include <QTest>
 
@@ -55,6 +56,9 @@ TEST_F(ColoursTest, ShowingAWindowActivatesItAndRaisesItsFocusEvent) {
     EXPECT_EQ(frmLegend().windowState(), 0);  // not maximised along with the board
     EXPECT_EQ(board().windowState(), 2);
     EXPECT_EQ(subOf(frmLegend())->pos(), QPoint(px(45), px(435)));
+    // Its designed size, inside its frame and caption.
+    EXPECT_EQ(frmLegend().widget()->size(), QSize(px(5475), px(4245)));
+    EXPECT_GT(subOf(frmLegend())->height(), px(4245));
     EXPECT_EQ(backColor(frmLegend().widget()), 0xFFFFFF);
     mnuColorCustomModify_Click();
     EXPECT_EQ(frame().mdiArea()->activeSubWindow(), subOf(editor()));
@@ -70,8 +74,9 @@ struct LegendCase {
 };
 
 std::array<long, 7> legendColours(FrmLegend& l) {
-    return {backColor(l.widget()), foreColor(l.lblTitle), backColor(l.lblTitle), foreColor(l.lblColours[0]),
-            backColor(l.lblColours[0]), foreColor(l.lblColours[5]), backColor(l.lblColours[5])};
+    return {backColor(l.widget()),      foreColor(l.lblTitle),      backColor(l.lblTitle),
+            foreColor(l.lblColours[0]), backColor(l.lblColours[0]), foreColor(l.lblColours[5]),
+            backColor(l.lblColours[5])};
 }
 
 TEST_F(ColoursTest, LegendPaintsEachSchemeOnEveryActivation) {
@@ -121,9 +126,10 @@ TEST_F(ColoursTest, LegendDesign) {
     FrmLegend& l = frmLegend();
     EXPECT_EQ(l.widget()->windowTitle(), "Legend");
     EXPECT_EQ(l.lblTitle->caption(), "FORM TITLES");
-    const QStringList captions = {"Alarm Clock will not trip for hours.",     "Under 8 minutes till Alarm Clock trips.",
-                                  "Under 52 minutes till Alarm Clock trips.", "The Alarm has sounded for this event.",
-                                  "24 Hour Alarm Clock has just passed.", "d = days, h = hours, m = mins, s = seconds"};
+    const QStringList captions = {
+        "Alarm Clock will not trip for hours.",     "Under 8 minutes till Alarm Clock trips.",
+        "Under 52 minutes till Alarm Clock trips.", "The Alarm has sounded for this event.",
+        "24 Hour Alarm Clock has just passed.",     "d = days, h = hours, m = mins, s = seconds"};
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(l.lblColours[i]->caption(), captions[i]);
@@ -205,8 +211,9 @@ TEST_F(ColoursTest, EditorDesignRowsTabOrderAndHelpText) {
 }
 
 TEST_F(ColoursTest, OpeningSwitchesToCustomLoadsTheStoredColoursAndPreviewsColourOne) {
-    env->sql("UPDATE tblprogramsetting SET strCustomColours01 = '&H00C000C0&', strCustomColours03 = ' 255 ', "
-             "strCustomColours08 = NULL;");
+    env->sql(
+        "UPDATE tblprogramsetting SET strCustomColours01 = '&H00C000C0&', strCustomColours03 = ' 255 ', "
+        "strCustomColours08 = NULL;");
     start();
     mnuLegend_Click();
     frame().mnuColorCustomModify->trigger();
@@ -245,10 +252,14 @@ struct TextCase {
     const char* stored;
 };
 const std::vector<TextCase> kTexts = {
-    {"12583104", 12583104, true, "12583104"},  {"&H00C000C0&", 12583104, true, "&H00C000C0&"},
-    {"&HC000C0", 12583104, true, "&HC000C0"},  {"", 0, false, nullptr},
-    {"abc", 0, false, nullptr},                {"16777216", -1, false, nullptr},
-    {"-1", -1, false, nullptr},                {" 255 ", 255, true, "255"},
+    {"12583104", 12583104, true, "12583104"},
+    {"&H00C000C0&", 12583104, true, "&H00C000C0&"},
+    {"&HC000C0", 12583104, true, "&HC000C0"},
+    {"", 0, false, nullptr},
+    {"abc", 0, false, nullptr},
+    {"16777216", -1, false, nullptr},
+    {"-1", -1, false, nullptr},
+    {" 255 ", 255, true, "255"},
 };
 
 TEST_F(ColoursTest, ColourTextsPreviewCheckAndStore) {
@@ -302,6 +313,8 @@ TEST_F(ColoursTest, EnterPreviewsWithAnyShiftStateOtherKeysAndTypingDoNot) {
     enter(box, Qt::ShiftModifier);
     EXPECT_EQ(backColor(e.widget()), 255);
     EXPECT_EQ(backColor(e.lblFillColor[2]), 255);
+    // The boxes keep their own colours over the preview.
+    EXPECT_EQ(e.txtCustomColours[5]->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Base));
     box->setText("65280");
     QTest::keyClick(box, Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(backColor(e.widget()), 65280);

@@ -409,7 +409,8 @@ TEST_F(DatabaseTest, RecordsetMisuseRaisesTheEngineErrors) {
     };
     for (const auto& c : cases) EXPECT_EQ(errorOf(c.f), c.number) << c.what;
     EXPECT_EQ(records(*settings), 1);
-    EXPECT_EQ(records(*open()->openRecordset("tblprogramsetting", RecordsetKind::Snapshot)), 1);  // the refused DELETE did not run
+    EXPECT_EQ(records(*open()->openRecordset("tblprogramsetting", RecordsetKind::Snapshot)),
+              1);  // the refused DELETE did not run
 }
 
 TEST_F(DatabaseTest, EditWritesOnlyTheCurrentRecord) {

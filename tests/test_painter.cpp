@@ -45,9 +45,9 @@ protected:
     };
     Snapshot snapshot() {
         auto& b = board();
-        std::vector<QWidget*> all = {b.widget(),     b.picBottom, b.lblRows,    b.lblSetButton,      b.lblCWDate,
-                                     b.lblCWTime,    b.lblEventDesc, b.txtCurrentDateTime, b.chkSoundOnOff,
-                                     b.chkShow,      b.chkTimeRow, b.chkMinimizeToTray};
+        std::vector<QWidget*> all = {b.widget(),      b.picBottom, b.lblRows,      b.lblSetButton,
+                                     b.lblCWDate,     b.lblCWTime, b.lblEventDesc, b.txtCurrentDateTime,
+                                     b.chkSoundOnOff, b.chkShow,   b.chkTimeRow,   b.chkMinimizeToTray};
         for (int i = 0; i < 13; ++i)
             for (QWidget* w : {static_cast<QWidget*>(b.lblRowNumber[i]), static_cast<QWidget*>(b.lbl24[i]),
                                static_cast<QWidget*>(b.txtCWDate[i]), static_cast<QWidget*>(b.txtCWTime[i]),
