@@ -1,7 +1,6 @@
-// The custom colour editor window: its design, loading the stored colours,
-// picking, previewing, showing the legend, Apply, Clear and closing. Apply
-// stores the eight texts through the settings row's fields, and only when
-// every box holds a colour text; a preview reads any text.
+// The custom colour editor: design, loading, picking, previewing, the legend,
+// Apply, Clear and closing. Apply stores the eight texts through the settings
+// row's fields, and only when every box holds a colour text.
 
 #include "colours/frmcustomcolors.h"
 

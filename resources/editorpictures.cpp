@@ -1,5 +1,6 @@
-// The custom colour editor's button pictures. Drawn the same way on every
-// build, at their fixed sizes, with antialiasing and a transparent ground.
+// The custom colour editor's button pictures: a tick on a box for Apply and
+// a cross on a disc for Clear. Drawn the same way on every build, at their
+// fixed sizes, with antialiasing on a transparent ground.
 
 #include "resources/editorpictures.h"
 

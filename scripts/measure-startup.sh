@@ -37,7 +37,7 @@ for r in $(seq "$runs"); do
     # than the clock ticks of /proc/PID/stat; the process's own stat total
     # (which also counts threads that ended) is printed beside it.
     secs=${IDLE_SECONDS:-120}
-    sleep 5  # start-up's helper threads end first; an ended thread's counts vanish from task/
+    sleep 35  # start-up's pooled helper threads expire first; an ended thread's counts vanish from task/
     count() { cat /proc/$PID/task/*/status | awk '/^voluntary_ctxt_switches/ {s += $2} END {print s}'; }
     runns() { cat /proc/$PID/task/*/schedstat | awk '{s += $1} END {printf "%d", s}'; }
     ticks() { awk '{print $14 + $15}' /proc/$PID/stat; }
