@@ -7,6 +7,7 @@
 #include "resources/pictures.h"
 
 int main(int argc, char** argv) {
+    platform::prepareWindowSystem();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("chimewick"));
     QApplication::setWindowIcon(pictures::windowIcon());

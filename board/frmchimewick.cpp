@@ -44,18 +44,35 @@ protected:
     }
 };
 
+// The clock label changes every second. It paints the part of the board's
+// picture that lies under it itself, so a new text repaints the label alone
+// and not the board surface (and its picture) beneath it. Its size is fixed,
+// so a new text asks for no new layout either.
+class ClockLabel : public Label {
+public:
+    explicit ClockLabel(BoardSurface* surface) : Label(surface), surface_(surface) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        {
+            QPainter p(this);
+            p.fillRect(rect(), surface_->palette().color(QPalette::Window));
+            if (!surface_->picture.isNull()) p.drawTiledPixmap(rect(), surface_->picture, pos());
+        }
+        Label::paintEvent(e);
+    }
+
+private:
+    BoardSurface* surface_;
+};
+
 QPixmap asPixmap(const QPixmap& p) {
     return p;
 }
 [[maybe_unused]] QPixmap asPixmap(const QImage& i) {
     return QPixmap::fromImage(i);
-}
-
-template <class T>
-T* make(QWidget* parent, int l, int t, int w, int h) {
-    auto* c = new T(parent);
-    placeTwips(c, l, t, w, h);
-    return c;
 }
 
 void setPicture(Button* b, const QPixmap& pm) {
@@ -223,8 +240,12 @@ void FrmChimewick::buildOthers() {
     lblCWTime = heading(2400, 600, 735, 255, "TIME", 11.25, true);
     lblRows = heading(4440, 600, 495, 255, "row #", 8.25, false);
     lblEventDesc = heading(5520, 600, 4215, 255, "EVENT DESCRIPTION", 11.25, true);
-    txtCurrentDateTime = heading(5760, 360, 3855, 255, "SYSTEM DATE AND TIME COUNTER", 9.75, false);
+    txtCurrentDateTime = new ClockLabel(static_cast<BoardSurface*>(s));
+    placeTwips(txtCurrentDateTime, 5760, 360, 3855, 255);
+    txtCurrentDateTime->setCaption(QStringLiteral("SYSTEM DATE AND TIME COUNTER"));
+    setVbFont(txtCurrentDateTime, QStringLiteral("Arial"), 9.75);
     txtCurrentDateTime->setAlignment(Qt::AlignCenter);
+    txtCurrentDateTime->setFixedSize(txtCurrentDateTime->size());
 
     auto jump = [&](int left, int limit, const char* tip) {
         auto* b = make<TextBox>(s, left, 120, 855, 375);

@@ -12,6 +12,7 @@
 
 #include "board/frmchimewick.h"
 #include "mainwindow/frmabout.h"
+#include "colours/colourmenus.h"
 #include "mainwindow/frmtables.h"
 #include "platform/controls.h"
 #include "platform/files.h"
@@ -169,6 +170,8 @@ void MdiChimewick::buildMenus() {
     on(mnuColorMatrix, [this] { mnuColorMatrix_Click(); });
     on(mnuColorCustom, [this] { mnuColorCustom_Click(); });
     on(mnuAbout, [] { mnuAbout_Click(); });
+    on(mnuColorCustomModify, [] { mnuColorCustomModify_Click(); });
+    on(mnuLegend, [] { mnuLegend_Click(); });
     on(mnuTables, [] { ignoreErrors([] { frmTables().show(); }); });
 }
 

@@ -4,6 +4,8 @@
 
 #include "board/frmediturl.h"
 #include "board/frmeditwavefilenamepath.h"
+#include "colours/frmcustomcolors.h"
+#include "colours/frmlegend.h"
 #include "mainwindow/frmabout.h"
 
 namespace {
@@ -15,9 +17,8 @@ SideWindow side() {
 
 const std::vector<SideWindow>& sideWindows() {
     static const std::vector<SideWindow> list = {
-        // the legend closes first
-        side<frmAbout>(), side<frmEditURL>(), side<frmEditWAVEFileNamePath>(),
-        // the custom colour editor closes last
+        side<frmLegend>(), side<frmAbout>(), side<frmEditURL>(), side<frmEditWAVEFileNamePath>(),
+        side<frmCustomColors>(),
     };
     return list;
 }

@@ -6,6 +6,7 @@
 #include <QValidator>
 
 #include "platform/services.h"
+#include "platform/variant.h"
 
 namespace platform {
 
@@ -18,6 +19,11 @@ QColor vbColor(long bgr) {
 }
 long toVb(const QColor& c) {
     return long(c.red()) | (long(c.green()) << 8) | (long(c.blue()) << 16);
+}
+
+long acceptedColour(long bgr) {
+    if (bgr < 0 || bgr > 0xFFFFFF) throw RuntimeError(380, QStringLiteral("Invalid property value"));
+    return bgr;
 }
 
 void setBackColor(QWidget* w, long bgr) {
@@ -220,6 +226,19 @@ void CheckBox::setValue(int v) {
 Label::Label(QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
     setAutoFillBackground(false);
+}
+
+void Label::setDesignCaption(const QString& s) {
+    QString shown;
+    for (int i = 0; i < s.size(); ++i) {
+        if (s[i] != QLatin1Char('&')) {
+            shown += s[i];
+        } else if (i + 1 < s.size() && s[i + 1] == QLatin1Char('&')) {
+            shown += QLatin1Char('&');
+            ++i;
+        }
+    }
+    setCaption(shown);
 }
 
 void Label::setOpaque(bool opaque) {

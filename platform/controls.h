@@ -30,9 +30,20 @@ inline int px(int twips) {
     return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
 }
 void placeTwips(QWidget* w, int left, int top, int width, int height);
+// A new control of a window's design, placed in twips.
+template <class T>
+T* make(QWidget* parent, int left, int top, int width, int height) {
+    auto* c = new T(parent);
+    placeTwips(c, left, top, width, height);
+    return c;
+}
 
 QColor vbColor(long bgr);
 long toVb(const QColor& c);
+
+// The colours a window or control takes: &H0 to &HFFFFFF. Any other value is
+// refused with run-time error 380, and the colour stays as it was.
+long acceptedColour(long bgr);
 
 // Background and text colours, kept as the values that were set.
 void setBackColor(QWidget* w, long bgr);
@@ -110,6 +121,9 @@ public:
     void setCaption(const QString& s) {
         if (text() != s) setText(s);
     }
+    // A caption from a window's design: "&&" shows as "&", and a single "&"
+    // (an access-key mark) does not show.
+    void setDesignCaption(const QString& s);
     void setOpaque(bool opaque);
     void setSingleBorder(bool on);
 };

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -84,7 +83,6 @@ QString tableNotFoundText(const QString& name) {
 // The engine's own error, with SQLite's message as its description.
 [[noreturn]] void raiseSqlite(const Connection& c, int rc) {
     const QString msg = QString::fromUtf8(sqlite3_errmsg(c.db));
-    const int ext = sqlite3_extended_errcode(c.db);
     switch (rc & 0xff) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
@@ -94,14 +92,6 @@ QString tableNotFoundText(const QString& name) {
             raise(dberr::Locked, QStringLiteral("Could not update; currently locked. (%1)").arg(msg));
         case SQLITE_READONLY:
             raise(dberr::NotUpdatable, QStringLiteral("Cannot update. Database or object is read-only. (%1)").arg(msg));
-        case SQLITE_CONSTRAINT:
-            if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY)
-                raise(dberr::Duplicate,
-                      QStringLiteral("The changes you requested to the table were not successful "
-                                     "because they would create duplicate values in the index, primary "
-                                     "key, or relationship. (%1)")
-                          .arg(msg));
-            raise(dberr::Engine, msg);
         case SQLITE_ERROR: {
             static const QString noTable = QStringLiteral("no such table: ");
             if (msg.startsWith(noTable)) {
@@ -159,51 +149,35 @@ bool isWordStart(QChar c) {
     return c.isLetter() || c == QLatin1Char('_');
 }
 bool isWordChar(QChar c) {
-    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
 }
 
-// Index just past a quoted run, a bracketed name or a comment starting at i;
-// i itself when none starts there.
-qsizetype skipQuotedOrComment(const QString& s, qsizetype i) {
+// Index just past a quoted text starting at i (a doubled quote stays inside
+// it); i itself when none starts there.
+qsizetype skipQuoted(const QString& s, qsizetype i) {
+    if (s[i] != QLatin1Char('\'')) return i;
     const qsizetype n = s.size();
-    const QChar c = s[i];
-    if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('[')) {
-        const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
-        qsizetype j = i + 1;
-        while (j < n) {
-            if (s[j] == close) {
-                if (close != QLatin1Char(']') && j + 1 < n && s[j + 1] == close) {
-                    j += 2;  // a doubled quote inside the run
-                    continue;
-                }
-                return j + 1;
-            }
+    for (qsizetype j = i + 1; j < n; ++j) {
+        if (s[j] != QLatin1Char('\'')) continue;
+        if (j + 1 < n && s[j + 1] == QLatin1Char('\'')) {
             ++j;
+            continue;
         }
-        return n;
+        return j + 1;
     }
-    if (c == QLatin1Char('-') && i + 1 < n && s[i + 1] == QLatin1Char('-')) {
-        const qsizetype e = s.indexOf(QLatin1Char('\n'), i);
-        return e < 0 ? n : e + 1;
-    }
-    if (c == QLatin1Char('/') && i + 1 < n && s[i + 1] == QLatin1Char('*')) {
-        const qsizetype e = s.indexOf(QStringLiteral("*/"), i + 2);
-        return e < 0 ? n : e + 2;
-    }
-    return i;
+    return n;
 }
 
 // The Jet dialect the program writes, in SQLite's: "DELETE * FROM" loses its
 // star, and the bare keywords True and False become -1 and 0 (a Yes/No field
-// holds -1 for true). Quoted texts, bracketed names and comments are left
-// as they are.
+// holds -1 for true). Quoted texts are left as they are.
 QString toSqlite(const QString& sql) {
     QString out;
     out.reserve(sql.size() + 8);
     const qsizetype n = sql.size();
     qsizetype i = 0;
     while (i < n) {
-        const qsizetype skipped = skipQuotedOrComment(sql, i);
+        const qsizetype skipped = skipQuoted(sql, i);
         if (skipped != i) {
             out += QStringView(sql).mid(i, skipped - i);
             i = skipped;
@@ -245,22 +219,10 @@ QString toSqlite(const QString& sql) {
     return out;
 }
 
-// True when nothing but blanks, semicolons and comments follow.
+// True when nothing but blanks and semicolons follow.
 bool onlyTrivia(const char* p) {
-    while (*p) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        if (std::isspace(c) || c == ';') {
-            ++p;
-        } else if (p[0] == '-' && p[1] == '-') {
-            while (*p && *p != '\n') ++p;
-        } else if (p[0] == '/' && p[1] == '*') {
-            const char* e = std::strstr(p + 2, "*/");
-            if (!e) return true;  // an open comment runs to the end
-            p = e + 2;
-        } else {
-            return false;
-        }
-    }
+    for (; *p; ++p)
+        if (!std::isspace(static_cast<unsigned char>(*p)) && *p != ';') return false;
     return true;
 }
 
@@ -300,13 +262,13 @@ QString quoteName(const QString& name) {
 
 // ---- field kinds -------------------------------------------------------------
 
-enum class FieldKind { Any, YesNo, Int16, Int32, Double, Text, DateTime };
+// The schema's five declared types; anything else (an expression's
+// column) is read as stored.
+enum class FieldKind { Any, YesNo, Int16, Int32, Text, DateTime };
 
 struct Column {
     QString name;
     FieldKind kind = FieldKind::Any;
-    bool autoKey = false;
-    QString defaultExpr;
 };
 
 void parseDeclared(const char* declared, Column& col) {
@@ -315,16 +277,9 @@ void parseDeclared(const char* declared, Column& col) {
     const qsizetype paren = d.indexOf(QLatin1Char('('));
     const QString base = (paren < 0 ? d : d.left(paren)).trimmed();
     static const QHash<QString, FieldKind> kinds = {
-        {QStringLiteral("YESNO"), FieldKind::YesNo},       {QStringLiteral("BIT"), FieldKind::YesNo},
-        {QStringLiteral("BOOLEAN"), FieldKind::YesNo},     {QStringLiteral("LOGICAL"), FieldKind::YesNo},
-        {QStringLiteral("SMALLINT"), FieldKind::Int16},    {QStringLiteral("SHORT"), FieldKind::Int16},
-        {QStringLiteral("INTEGER"), FieldKind::Int32},     {QStringLiteral("INT"), FieldKind::Int32},
-        {QStringLiteral("LONG"), FieldKind::Int32},        {QStringLiteral("REAL"), FieldKind::Double},
-        {QStringLiteral("DOUBLE"), FieldKind::Double},     {QStringLiteral("FLOAT"), FieldKind::Double},
-        {QStringLiteral("TEXT"), FieldKind::Text},         {QStringLiteral("VARCHAR"), FieldKind::Text},
-        {QStringLiteral("CHAR"), FieldKind::Text},         {QStringLiteral("MEMO"), FieldKind::Text},
-        {QStringLiteral("DATETIME"), FieldKind::DateTime}, {QStringLiteral("DATE"), FieldKind::DateTime},
-        {QStringLiteral("TIME"), FieldKind::DateTime},     {QStringLiteral("TIMESTAMP"), FieldKind::DateTime},
+        {QStringLiteral("YESNO"), FieldKind::YesNo},       {QStringLiteral("SMALLINT"), FieldKind::Int16},
+        {QStringLiteral("INTEGER"), FieldKind::Int32},     {QStringLiteral("TEXT"), FieldKind::Text},
+        {QStringLiteral("DATETIME"), FieldKind::DateTime},
     };
     col.kind = kinds.value(base, FieldKind::Any);
 }
@@ -393,12 +348,6 @@ Variant readAs(const Column& col, const Variant& v) {
                 return ok ? Variant(n) : v;
             }
             return v;
-        case FieldKind::Double:
-            if (v.kind() == Variant::Kind::Text) {
-                if (const auto d = numberFromText(v.textValue())) return Variant(*d);
-                return v;
-            }
-            return Variant(v.doubleValue());
         case FieldKind::Text:
             return v.kind() == Variant::Kind::Text ? v : Variant(v.text());
         case FieldKind::DateTime:
@@ -433,7 +382,6 @@ long long wholeNumber(const Variant& v, long long lo, long long hi) {
 
 // A value given to setField, converted for storing in its field.
 Variant toStored(const Column& col, const Variant& v) {
-    if (col.autoKey) raise(dberr::FieldNotUpdatable, QStringLiteral("Field cannot be updated."));
     if (v.isNull()) return v;
     switch (col.kind) {
         case FieldKind::Any:
@@ -462,11 +410,6 @@ Variant toStored(const Column& col, const Variant& v) {
             return Variant(wholeNumber(v, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
         case FieldKind::Int32:
             return Variant(wholeNumber(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-        case FieldKind::Double:
-            if (v.isNumeric()) return Variant(v.doubleValue());
-            if (v.kind() == Variant::Kind::Text)
-                if (const auto d = numberFromText(v.textValue())) return Variant(*d);
-            raiseTypeMismatch();
         case FieldKind::Text: {
             const QString t = v.kind() == Variant::Kind::Date ? storedDateText(v.date(), v.time()) : v.text();
             // A declared length is for typing to keep to: a value that came
@@ -521,17 +464,10 @@ void bindValue(const Connection& c, sqlite3_stmt* st, int index, const Variant& 
     if (rc != SQLITE_OK) raiseSqlite(c, rc);
 }
 
-// A recordset's source: a table name (bare, bracketed or quoted) or SQL.
+// A recordset's source: a plain table name or SQL.
 std::optional<QString> bareTableName(const QString& source) {
-    QString s = source.trimmed();
+    const QString s = source.trimmed();
     if (s.isEmpty()) return std::nullopt;
-    if ((s.startsWith(QLatin1Char('[')) && s.endsWith(QLatin1Char(']'))) ||
-        (s.size() >= 2 && s.startsWith(QLatin1Char('"')) && s.endsWith(QLatin1Char('"'))) ||
-        (s.size() >= 2 && s.startsWith(QLatin1Char('`')) && s.endsWith(QLatin1Char('`')))) {
-        const QString inner = s.mid(1, s.size() - 2);
-        if (!inner.isEmpty() && !inner.contains(s[0]) && !inner.contains(QLatin1Char(']'))) return inner;
-        return std::nullopt;
-    }
     for (const QChar c : s)
         if (!isWordChar(c)) return std::nullopt;
     return s;
@@ -556,7 +492,6 @@ struct Recordset::Impl {
     std::vector<Variant> buffer;  // the record being added or edited, as read
     std::vector<Variant> stored;  // what setField gave, as it will be stored
     std::vector<bool> changed;
-    std::optional<std::vector<Variant>> defaults;
 
     void addColumn(Column c) {
         const QString key = c.name.toLower();
@@ -605,31 +540,6 @@ struct Recordset::Impl {
         if (rc == SQLITE_DONE) return std::nullopt;
         if (rc != SQLITE_ROW) raiseSqlite(c, rc);
         return readRow(st.get(), 0);
-    }
-
-    const std::vector<Variant>& columnDefaults() {
-        if (defaults) return *defaults;
-        std::vector<Variant> d(cols.size());
-        QStringList exprs;
-        std::vector<size_t> which;
-        for (size_t i = 0; i < cols.size(); ++i) {
-            if (cols[i].defaultExpr.isEmpty()) continue;
-            exprs << QStringLiteral("(%1)").arg(cols[i].defaultExpr);
-            which.push_back(i);
-        }
-        if (!exprs.isEmpty()) {
-            const Connection& c = connection();
-            Statement st;
-            const QByteArray sql = (QStringLiteral("SELECT ") + exprs.join(QStringLiteral(", "))).toUtf8();
-            int rc = sqlite3_prepare_v2(c.db, sql.constData(), int(sql.size()), st.out(), nullptr);
-            if (rc != SQLITE_OK) raiseSqlite(c, rc);
-            rc = sqlite3_step(st.get());
-            if (rc != SQLITE_ROW) raiseSqlite(c, rc);
-            for (size_t k = 0; k < which.size(); ++k)
-                d[which[k]] = readAs(cols[which[k]], storedValue(st.get(), int(k)));
-        }
-        defaults = std::move(d);
-        return *defaults;
     }
 
     void startEdit(Mode m, std::vector<Variant> start) {
@@ -750,7 +660,8 @@ void Recordset::addNew() {
     d->checkOpen();
     d->checkUpdatable();
     d->connection();
-    d->startEdit(Impl::Mode::Adding, d->columnDefaults());
+    // The engine gives the fields left unset their defaults on Update.
+    d->startEdit(Impl::Mode::Adding, std::vector<Variant>(d->cols.size()));
 }
 
 void Recordset::edit() {
@@ -768,13 +679,6 @@ void Recordset::update() {
     d->write();
 }
 
-void Recordset::cancelUpdate() {
-    d->checkOpen();
-    d->checkUpdatable();
-    d->checkEditing();
-    d->dropEdit();
-}
-
 void Recordset::close() {
     d->checkOpen();
     d->open = false;
@@ -782,11 +686,6 @@ void Recordset::close() {
     d->conn.reset();
     d->rows.clear();
     d->rowids.clear();
-}
-
-int Recordset::recordCount() const {
-    d->checkOpen();
-    return int(d->rows.size());
 }
 
 // ---- Database ----------------------------------------------------------------
@@ -883,8 +782,7 @@ std::unique_ptr<Recordset> Database::openRecordset(const QString& source, Record
     const auto name = bareTableName(source);
     if (name) {
         Statement st;
-        const char* find =
-            "SELECT name, type FROM sqlite_master WHERE type IN ('table', 'view') AND name = ?1 COLLATE NOCASE";
+        const char* find = "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE";
         int rc = sqlite3_prepare_v2(c.db, find, -1, st.out(), nullptr);
         if (rc != SQLITE_OK) raiseSqlite(c, rc);
         bindValue(c, st.get(), 1, Variant(*name));
@@ -892,35 +790,21 @@ std::unique_ptr<Recordset> Database::openRecordset(const QString& source, Record
         if (rc == SQLITE_DONE) raise(dberr::TableNotFound, tableNotFoundText(*name));
         if (rc != SQLITE_ROW) raiseSqlite(c, rc);
         d.table = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)));
-        const bool isTable = qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1)), "table") == 0;
-        if (kind == RecordsetKind::Table && !isTable)
-            raise(dberr::InvalidOperation, QStringLiteral("Invalid operation."));
-        sql = QStringLiteral("SELECT * FROM %1").arg(quoteName(d.table));
-        if (isTable) sql += QStringLiteral(" ORDER BY rowid");
+        sql = QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(quoteName(d.table));
     } else if (kind == RecordsetKind::Table) {
         raise(dberr::InvalidOperation, QStringLiteral("Invalid operation."));
     }
 
     if (kind == RecordsetKind::Table) {
-        // The table's fields with their declared kinds, defaults and key.
+        // The table's fields with their declared kinds.
         Statement info;
         const QByteArray pragma = QStringLiteral("PRAGMA table_info(%1)").arg(quoteName(d.table)).toUtf8();
         int rc = sqlite3_prepare_v2(c.db, pragma.constData(), -1, info.out(), nullptr);
         if (rc != SQLITE_OK) raiseSqlite(c, rc);
-        const QByteArray tableUtf8 = d.table.toUtf8();
         while ((rc = sqlite3_step(info.get())) == SQLITE_ROW) {
             Column col;
             col.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 1)));
             parseDeclared(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 2)), col);
-            if (sqlite3_column_type(info.get(), 4) != SQLITE_NULL)
-                col.defaultExpr = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 4)));
-            if (sqlite3_column_int(info.get(), 5) > 0) {
-                int autoinc = 0;
-                const QByteArray colUtf8 = col.name.toUtf8();
-                if (sqlite3_table_column_metadata(c.db, "main", tableUtf8.constData(), colUtf8.constData(), nullptr,
-                                                  nullptr, nullptr, nullptr, &autoinc) == SQLITE_OK)
-                    col.autoKey = autoinc != 0;
-            }
             d.addColumn(std::move(col));
         }
         if (rc != SQLITE_DONE) raiseSqlite(c, rc);

@@ -27,13 +27,11 @@ inline constexpr int ItemNotFound = 3265;
 inline constexpr int NotADatabase = 3343;
 inline constexpr int Engine = 3000;  // any other engine failure
 inline constexpr int InvalidArgument = 3001;
-inline constexpr int Duplicate = 3022;
 inline constexpr int NoTransaction = 3034;
 inline constexpr int TooFewParameters = 3061;
 inline constexpr int SelectExecuted = 3065;
 inline constexpr int InvalidStatement = 3129;
 inline constexpr int CharactersAfterEnd = 3142;
-inline constexpr int FieldNotUpdatable = 3164;
 inline constexpr int RecordDeleted = 3167;
 inline constexpr int Locked = 3218;
 inline constexpr int InvalidOperation = 3219;
@@ -61,10 +59,7 @@ public:
     void addNew();
     void edit();
     void update();
-    // Drops the record being added or edited.
-    void cancelUpdate();
     void close();
-    int recordCount() const;
 
 private:
     friend class Database;

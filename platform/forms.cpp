@@ -16,17 +16,30 @@ std::vector<std::function<void(Form*)>>& forgetHooks() {
 void forget(Form* f) {
     for (auto& h : forgetHooks()) h(f);
 }
+// A window that opens gives the focus to its first control in tab order, so
+// that control's focus event runs.
+void focusFirstControl(QWidget* window) {
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        if (window->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(window)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
 }  // namespace
 
 // Watches the frame widget for state and size changes made outside the
 // form's own setters (the user, the window manager).
+// A top-level window's activation is its focus event; an MDI child's comes
+// from its sub-window (see setFrameWidget).
 class FormEvents : public QObject {
 public:
     explicit FormEvents(Form* f) : form_(f) {}
-    bool eventFilter(QObject*, QEvent* e) override {
+    bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::WindowStateChange || e->type() == QEvent::Resize) {
             if (!form_->applying_) form_->raiseResizeIfChanged();
         }
+        if (e->type() == QEvent::WindowActivate && !qobject_cast<QMdiSubWindow*>(o)) form_->formGotFocus();
         return false;
     }
 
@@ -45,15 +58,18 @@ bool CloseToUnload::eventFilter(QObject*, QEvent* e) {
 
 QMdiSubWindow* addSideWindow(QMdiArea* area, Form& form, int leftTwips, int topTwips, std::function<void()> unload) {
     QWidget* w = form.widget();
-    const QSize designed = w->size();
     // The area would otherwise maximise the side window along with the
     // maximised board as soon as it is activated.
     area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     auto* sub = area->addSubWindow(w, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
-    sub->setFixedSize(designed);
+    // A fixed border: the designed size is the window's inside, where its
+    // controls are placed; the frame and caption go around it.
+    w->setFixedSize(w->size());
+    sub->setFixedSize(sub->minimumSizeHint());
     sub->move(px(leftTwips), px(topTwips));
     form.setFrameWidget(sub);
+    form.side_ = true;
     sub->installEventFilter(new CloseToUnload(sub, std::move(unload)));
     return sub;
 }
@@ -92,6 +108,12 @@ void Form::setFrameWidget(QWidget* f) {
     frame_ = f;
     f->installEventFilter(events_.get());
     lastSize_ = f->size();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(f)) {
+        QObject::connect(sub, &QMdiSubWindow::windowStateChanged, events_.get(),
+                         [this](Qt::WindowStates before, Qt::WindowStates now) {
+                             if (!(before & Qt::WindowActive) && (now & Qt::WindowActive)) formGotFocus();
+                         });
+    }
 }
 
 int Form::windowState() const {
@@ -149,10 +171,14 @@ int Form::widthTwips() const {
 }
 
 void Form::show() {
+    const bool opening = !frame()->isVisible();
     frame()->show();
-    // Showing a child of the frame brings it to the front with the focus.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame()); sub && sub->mdiArea())
-        sub->mdiArea()->setActiveSubWindow(sub);
+    if (!side_) return;
+    // Showing a side window that is open only brings it forward.
+    auto* sub = static_cast<QMdiSubWindow*>(frame());
+    if (sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
+    sub->raise();
+    if (opening && !widget_->focusWidget()) focusFirstControl(widget_);
 }
 void Form::hide() {
     frame()->hide();

@@ -30,7 +30,8 @@ public:
     void setWidthTwips(int twips);
     int heightTwips() const;
     int widthTwips() const;
-    // A child of the frame also becomes the active window, in front.
+    // A side window that opens is activated and gives the focus to its first
+    // control in tab order.
     void show();
     void hide();
     bool visible() const;
@@ -62,6 +63,7 @@ private:
     int lastState_ = 0;
     QSize lastSize_;
     bool applying_ = false;
+    bool side_ = false;
     std::unique_ptr<QObject> events_;
 
 public:

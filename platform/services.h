@@ -129,6 +129,10 @@ struct Services {
 
 Services& services();
 
+// Window-system settings that must be made before the application object
+// exists (the program's main calls it first).
+void prepareWindowSystem();
+
 // Installs the real implementations (the program's main does this).
 void installRealServices();
 // The real web-address opener on its own.

@@ -45,7 +45,8 @@ private:
         if (align_) {
             // Shortly after the next wall-clock second begins, so the clock
             // label changes with the real second and every second is seen.
-            const int ms = QTime::currentTime().msec();
+            // Local seconds begin with UTC's: no time-zone lookup needed.
+            const int ms = int(QDateTime::currentMSecsSinceEpoch() % 1000);
             timer_.start(1000 - ms + 15);
         } else {
             timer_.start(std::max(1, interval_));
@@ -164,6 +165,14 @@ private:
 };
 
 }  // namespace
+
+void prepareWindowSystem() {
+    // The window's updates while idle are small (the clock label, once a
+    // second). Sent through shared memory, each one first waits for the X
+    // server to finish the last; sent plainly, it costs far less. A user's
+    // own setting of the variable wins.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+}
 
 void installRealServices() {
     static SystemClock clock;

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Measures the real program under Xvfb: the time from start to its window
-# being mapped with the board painted, and its resident memory once running.
-# Usage: scripts/measure-startup.sh [build dir]   (default: build)
+# being mapped with the board painted, its resident memory once running, and
+# on the first run its idle cost: wake-ups and CPU time over IDLE_SECONDS
+# (default 120), as a percentage of one core.
+# Usage: [RUNS=n] [IDLE_SECONDS=s] scripts/measure-startup.sh [build dir]   (default: build)
 set -euo pipefail
 BUILD=${1:-build}
 APP="$BUILD/app"
@@ -31,10 +33,18 @@ for r in $(seq "$runs"); do
   echo "run $r: resident memory $((rss / 1024)) MB"
   if [ "$r" = 1 ]; then
     # Wake-ups while idling: voluntary context switches of every thread.
-    secs=${IDLE_SECONDS:-20}
+    # CPU time: every thread's run time in nanoseconds (schedstat), far finer
+    # than the clock ticks of /proc/PID/stat; the process's own stat total
+    # (which also counts threads that ended) is printed beside it.
+    secs=${IDLE_SECONDS:-120}
+    sleep 35  # start-up's pooled helper threads expire first; an ended thread's counts vanish from task/
     count() { cat /proc/$PID/task/*/status | awk '/^voluntary_ctxt_switches/ {s += $2} END {print s}'; }
-    a=$(count); sleep "$secs"; b=$(count)
+    runns() { cat /proc/$PID/task/*/schedstat | awk '{s += $1} END {printf "%d", s}'; }
+    ticks() { awk '{print $14 + $15}' /proc/$PID/stat; }
+    a=$(count); na=$(runns); ta=$(ticks); sleep "$secs"; b=$(count); nb=$(runns); tb=$(ticks)
     echo "idle: $(( (b - a) )) wake-ups in $secs s ($(( (b - a) / secs )) per second)"
+    awk -v n=$((nb - na)) -v t=$((tb - ta)) -v s="$secs" -v hz="$(getconf CLK_TCK)" 'BEGIN {
+      printf "idle: %.3f %% of one core over %d s (%.1f ms CPU; by clock ticks %.2f %%)\n", n / (s * 1e7), s, n / 1e6, 100 * t / (hz * s) }'
   fi
   kill "$PID"; wait "$PID" 2>/dev/null || true; PID=""
 done

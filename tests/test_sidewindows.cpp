@@ -92,7 +92,10 @@ TEST_F(SideWindowsTest, EachOpensAtItsDesignedSizeAndPlaceWhileTheBoardStaysMaxi
         EXPECT_TRUE(sub->isVisible());
         EXPECT_FALSE(sub->isMaximized());
         EXPECT_EQ(f.windowState(), 0);
-        EXPECT_EQ(sub->geometry(), QRect(px(45), px(435), px(c.width), px(c.height)));
+        // The designed size is the inside, where the controls are placed.
+        EXPECT_EQ(sub->pos(), QPoint(px(45), px(435)));
+        EXPECT_EQ(f.widget()->size(), QSize(px(c.width), px(c.height)));
+        EXPECT_GT(sub->height(), px(c.height));
         EXPECT_EQ(sub->minimumSize(), sub->maximumSize()) << "a fixed border";
         EXPECT_EQ(frame().mdiArea()->activeSubWindow(), sub);
         EXPECT_EQ(board().windowState(), 2);

@@ -181,7 +181,9 @@ protected:
     int records() {
         auto rs =
             platform::Database::open(env->dbPath())->openRecordset("tblchimewick", platform::RecordsetKind::Snapshot);
-        return rs->recordCount();
+        int n = 0;
+        for (; !rs->eof(); rs->moveNext()) ++n;
+        return n;
     }
 };
 

@@ -134,8 +134,14 @@ QString FakeDialogs::input(const QString& prompt, const QString& title, const QS
     return s;
 }
 
-bool FakeDialogs::chooseColour(long, long&) {
-    return false;
+bool FakeDialogs::chooseColour(long current, long& chosen) {
+    colourOpenedOn.push_back(current);
+    if (colours.empty()) return false;
+    const long answer = colours.front();
+    colours.pop_front();
+    if (answer < 0) return false;
+    chosen = answer;
+    return true;
 }
 
 QStringList FakeDialogs::texts() const {

@@ -80,6 +80,11 @@ public:
     std::vector<InputCall> inputCalls;
     std::function<void(const platform::MessageBox&)> onMessage;  // runs inside the modal box
     FakeClock* clock = nullptr;                                  // its overdue timers fire while a box is open
+    // The colour chooser: each call records the colour it opened on and
+    // takes the next scripted answer; an empty script (or a Cancel entry,
+    // -1) cancels.
+    std::deque<long> colours;
+    std::vector<long> colourOpenedOn;
     QStringList texts() const;
 };
 
