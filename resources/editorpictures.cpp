@@ -8,17 +8,12 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "resources/pictures.h"
+
 namespace pictures {
-namespace {
-QImage canvas(int w, int h) {
-    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    return img;
-}
-}  // namespace
 
 QPixmap applyTick() {
-    QImage img = canvas(54, 29);
+    QImage img = transparentCanvas(54, 29);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(60, 60, 60), 1.5));
@@ -37,7 +32,7 @@ QPixmap applyTick() {
 }
 
 QPixmap clearCross() {
-    QImage img = canvas(30, 31);
+    QImage img = transparentCanvas(30, 31);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(120, 0, 0), 1.5));

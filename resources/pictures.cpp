@@ -17,12 +17,6 @@
 namespace pictures {
 namespace {
 
-QImage blank(int w, int h) {
-    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    return img;
-}
-
 // Small deterministic generator so the textures come out the same on
 // every build.
 class Noise {
@@ -71,7 +65,7 @@ void drawCaption(QPainter& p, const QString& text, const QRectF& box, const QCol
 }
 
 QImage drawSound() {
-    QImage img = blank(16, 21);
+    QImage img = transparentCanvas(16, 21);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor ink(34, 44, 70);
@@ -108,7 +102,7 @@ QImage drawSound() {
 }
 
 QImage drawGlobe() {
-    QImage img = blank(21, 24);
+    QImage img = transparentCanvas(21, 24);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF c(10.5, 12.0);
@@ -141,7 +135,7 @@ QImage drawGlobe() {
 }
 
 QImage drawPencil() {
-    QImage img = blank(11, 28);
+    QImage img = transparentCanvas(11, 28);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
@@ -201,7 +195,7 @@ QImage drawPencil() {
 }
 
 QImage drawCross() {
-    QImage img = blank(30, 31);
+    QImage img = transparentCanvas(30, 31);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF a(7, 7.5), b(23, 23.5), c(23, 7.5), d(7, 23.5);
@@ -223,7 +217,7 @@ QImage drawCross() {
 }
 
 QImage drawRevert() {
-    QImage img = blank(104, 54);
+    QImage img = transparentCanvas(104, 54);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -259,7 +253,7 @@ QImage drawRevert() {
 }
 
 QImage drawSave() {
-    QImage img = blank(101, 54);
+    QImage img = transparentCanvas(101, 54);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -311,7 +305,7 @@ QImage drawSave() {
 // Alarm clock drawn on a 64-unit square. The centre sits on a pixel centre
 // and, below 48 px, the hands are whole-pixel bars so they stay sharp.
 QImage drawClock(int size) {
-    QImage img = blank(size, size);
+    QImage img = transparentCanvas(size, size);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal k = size / 64.0;
@@ -518,6 +512,12 @@ bool saveImage(const QImage& img, const QString& path, const char* format, QStri
 }
 
 }  // namespace
+
+QImage transparentCanvas(int w, int h) {
+    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    return img;
+}
 
 QPixmap soundButton() {
     return QPixmap::fromImage(drawSound());

@@ -12,6 +12,9 @@
 
 namespace pictures {
 
+// A picture of w x h pixels to draw on, transparent all over.
+QImage transparentCanvas(int w, int h);
+
 QPixmap soundButton();    // 16 x 21, a speaker with sound waves
 QPixmap openUrlButton();  // 21 x 24, a globe
 QPixmap editUrlButton();  // 11 x 28, an upright pencil, point down

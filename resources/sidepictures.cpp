@@ -16,14 +16,9 @@ namespace {
 
 constexpr int kSymbol = 14;
 
-QImage canvas(int w, int h) {
-    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    return img;
-}
 
 QImage drawTick() {
-    QImage img = canvas(kSymbol, kSymbol);
+    QImage img = transparentCanvas(kSymbol, kSymbol);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath tick;
@@ -38,7 +33,7 @@ QImage drawTick() {
 }
 
 QImage drawEraser() {
-    QImage img = canvas(kSymbol, kSymbol);
+    QImage img = transparentCanvas(kSymbol, kSymbol);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     // A block lying at an angle: pink rubber, a blue sleeve, and a wiped line.
@@ -55,7 +50,7 @@ QImage drawEraser() {
 }
 
 QImage drawLetterD() {
-    QImage img = canvas(kSymbol, kSymbol);
+    QImage img = transparentCanvas(kSymbol, kSymbol);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     // The letter as a path, so no font needs to be present.
@@ -78,7 +73,7 @@ QImage drawLetterD() {
 }
 
 QImage drawSpeakerPlay() {
-    QImage img = canvas(kSymbol, kSymbol);
+    QImage img = transparentCanvas(kSymbol, kSymbol);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor ink(40, 30, 20);
