@@ -11,8 +11,8 @@
 #include <cmath>
 
 #include "board/frmchimewick.h"
-#include "mainwindow/frmabout.h"
 #include "colours/colourmenus.h"
+#include "mainwindow/frmabout.h"
 #include "mainwindow/frmtables.h"
 #include "platform/controls.h"
 #include "platform/files.h"

@@ -17,7 +17,7 @@ SideWindow side() {
 
 const std::vector<SideWindow>& sideWindows() {
     static const std::vector<SideWindow> list = {
-        side<frmLegend>(), side<frmAbout>(), side<frmEditURL>(), side<frmEditWAVEFileNamePath>(),
+        side<frmLegend>(),       side<frmAbout>(), side<frmEditURL>(), side<frmEditWAVEFileNamePath>(),
         side<frmCustomColors>(),
     };
     return list;

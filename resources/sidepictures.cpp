@@ -16,7 +16,6 @@ namespace {
 
 constexpr int kSymbol = 14;
 
-
 QImage drawTick() {
     QImage img = transparentCanvas(kSymbol, kSymbol);
     QPainter p(&img);

@@ -194,9 +194,8 @@ TEST_F(AlarmSoundTest, HiddenFilesAndFoldersAreNotFound) {
 }
 
 TEST_F(AlarmSoundTest, PlayCountBoxIsNormalisedAndStored) {
-    const std::pair<const char*, const char*> cases[] = {{"", "1"},   {"abc", "1"}, {"0", "1"},
-                                                         {"-5", "1"}, {"007", "7"}, {"32767", "32767"},
-                                                         {"12", "12"}};
+    const std::pair<const char*, const char*> cases[] = {{"", "1"},    {"abc", "1"},       {"0", "1"},  {"-5", "1"},
+                                                         {"007", "7"}, {"32767", "32767"}, {"12", "12"}};
     for (const auto& [typed, shown] : cases) {
         SCOPED_TRACE(typed);
         board().txtSoundOffTimes->setText(typed);

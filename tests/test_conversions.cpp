@@ -252,8 +252,8 @@ TEST(Conversions, CountDownWithANullDefaultShowsItsErrorBoxOnlyWhenTheDefaultIsU
         const char* text;
         bool box;
     };
-    for (const Row& r : {Row{0, "", true}, Row{-5, "", true}, Row{90061, "1d 1h 1m 1s ", false},
-                         Row{1, "0d 0h 0m 1s ", false}}) {
+    for (const Row& r :
+         {Row{0, "", true}, Row{-5, "", true}, Row{90061, "1d 1h 1m 1s ", false}, Row{1, "0d 0h 0m 1s ", false}}) {
         SCOPED_TRACE(r.seconds);
         env.dialogs.shown.clear();
         EXPECT_EQ(strPrintCountDownHours(r.seconds, Variant::null()), r.text);

@@ -51,10 +51,9 @@ TEST_F(RowEntryTest, EnterCommitsWithoutMovingTheFocus) {
 
 TEST_F(RowEntryTest, TimeCommitRules) {
     const std::pair<const char*, const char*> cases[] = {
-        {"24:30", "00:30"}, {"23:75", "23:00"},   {"99:99", "00:00"}, {"24630", "00:30"},
-        {"07:05", "07:05"}, {"00:00", "00:00"},   {"7:30", ""},       {"1230", ""},
-        {"", ""},           {" 12:30 ", "12:30"}, {"12300", ""},      {"ab:cd", ""},
-        {"12:60", "12:00"},
+        {"24:30", "00:30"}, {"23:75", "23:00"}, {"99:99", "00:00"}, {"24630", "00:30"}, {"07:05", "07:05"},
+        {"00:00", "00:00"}, {"7:30", ""},       {"1230", ""},       {"", ""},           {" 12:30 ", "12:30"},
+        {"12300", ""},      {"ab:cd", ""},      {"12:60", "12:00"},
     };
     for (const auto& [typed, committed] : cases) {
         SCOPED_TRACE(typed);
@@ -163,10 +162,10 @@ TEST_F(RowEntryTest, CodeSetTextStandsAsSetAndTypingNeverGrowsABoxPastItsLimit) 
     };
     const QString sixty(60, QLatin1Char('d'));
     const Case cases[] = {
-        {b.txtCWTime[0], "12 30", "", "12 30"},            // no filter on code-set text
-        {b.txtCWTime[1], "1234567", "8", "1234567"},       // longer than the limit: typing adds nothing
-        {b.txtCWTime[2], "12", "a 3", "12:3"},             // typing is filtered and limited
-        {b.txtCWDetails[0], sixty, "abc", sixty},          // a stored 60-character text stays, no growth
+        {b.txtCWTime[0], "12 30", "", "12 30"},       // no filter on code-set text
+        {b.txtCWTime[1], "1234567", "8", "1234567"},  // longer than the limit: typing adds nothing
+        {b.txtCWTime[2], "12", "a 3", "12:3"},        // typing is filtered and limited
+        {b.txtCWDetails[0], sixty, "abc", sixty},     // a stored 60-character text stays, no growth
         {b.txtCWDetails[1], "x", QString(60, 'e'), "x" + QString(49, 'e')},
         {b.txtCWDate[0], "Jan 05, 2012", "x", "Jan 05, 2012"},
     };
@@ -184,9 +183,14 @@ TEST_F(RowEntryTest, CodeSetTextStandsAsSetAndTypingNeverGrowsABoxPastItsLimit) 
 TEST_F(RowEntryTest, AButtonPressedWithTheMouseCommitsTheBoxBeingEditedFirst) {
     auto& b = board();
     std::vector<std::pair<const char*, platform::Button*>> buttons = {
-        {"cmdSetDateTime", b.cmdSetDateTime[5]}, {"cmdSoundRow", b.cmdSoundRow[5]}, {"cmdOpenURL", b.cmdOpenURL[5]},
-        {"cmdEditURL", b.cmdEditURL[5]},         {"cmdClearRow", b.cmdClearRow[5]}, {"cmdClearForm", b.cmdClearForm},
-        {"cmdLoad", b.cmdLoad},                  {"cmdSave", b.cmdSave},
+        {"cmdSetDateTime", b.cmdSetDateTime[5]},
+        {"cmdSoundRow", b.cmdSoundRow[5]},
+        {"cmdOpenURL", b.cmdOpenURL[5]},
+        {"cmdEditURL", b.cmdEditURL[5]},
+        {"cmdClearRow", b.cmdClearRow[5]},
+        {"cmdClearForm", b.cmdClearForm},
+        {"cmdLoad", b.cmdLoad},
+        {"cmdSave", b.cmdSave},
     };
     for (auto& [name, button] : buttons) {
         SCOPED_TRACE(name);

@@ -246,8 +246,9 @@ TEST_F(ShutdownTest, ExitSaveCommitsTheBoxStillBeingEdited) {
     env->dialogs.answers = {platform::Answer::Yes};
     EXPECT_TRUE(exitEnds());
     ASSERT_EQ(env->dialogs.shown.size(), 1u) << env->dialogs.texts().join(" | ").toStdString();
-    auto rs = platform::Database::open(env->dbPath())
-                  ->openRecordset("SELECT * FROM tblchimewick ORDER BY lngchimewickid", platform::RecordsetKind::Snapshot);
+    auto rs =
+        platform::Database::open(env->dbPath())
+            ->openRecordset("SELECT * FROM tblchimewick ORDER BY lngchimewickid", platform::RecordsetKind::Snapshot);
     ASSERT_FALSE(rs->eof());
     EXPECT_TRUE(rs->field("dtchimewickhhnn").isNull());  // "12" commits as no time
     EXPECT_EQ(rs->field("dtchimewickmmmddyyyy").text(), "2012-01-05");
