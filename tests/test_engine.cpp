@@ -241,6 +241,21 @@ TEST_F(EngineTest, RowTooFarAheadIsEmptiedSilently) {
     EXPECT_EQ(caption(5), "0d 1h 59m 59s ");
 }
 
+TEST_F(EngineTest, ATripLostToAFailingRowComesAtTheNextTick) {
+    commitRow(1, "Jan 05, 2012", "09:00");
+    tickAt("2012-01-05 08:59:59");
+    commitRow(4, "Jan 05, 2112", "09:00");  // fails its evaluation after row 1 has tripped
+    env->sound.events.clear();
+    tickAt("2012-01-05 09:00:00");
+    EXPECT_EQ(env->sound.plays(), 0);  // the failing tick runs no trip actions
+    EXPECT_EQ(strCWTime[4], "");
+    tickAt("2012-01-05 09:00:01");
+    EXPECT_EQ(env->sound.plays(), 1);
+    EXPECT_EQ(caption(1), "done");
+    tickAt("2012-01-05 09:00:02");
+    EXPECT_EQ(env->sound.plays(), 1);
+}
+
 TEST_F(EngineTest, BoardScreenshotForAPerson) {
     commitRow(0, "Jan 05, 2012", "09:00");
     board().txtCWDetails[0]->setText("Dentist at nine");
