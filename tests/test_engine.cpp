@@ -246,13 +246,13 @@ TEST_F(EngineTest, ATripLostToAFailingRowComesAtTheNextTick) {
     tickAt("2012-01-05 08:59:59");
     commitRow(4, "Jan 05, 2112", "09:00");  // fails its evaluation after row 1 has tripped
     env->sound.events.clear();
-    tickAt("2012-01-05 09:00:00");
+    tickAt("2012-01-05 09:00:30");
     EXPECT_EQ(env->sound.plays(), 0);  // the failing tick runs no trip actions
     EXPECT_EQ(strCWTime[4], "");
-    tickAt("2012-01-05 09:00:01");
+    tickAt("2012-01-05 09:00:31");  // the moment lies before the failing tick, yet still trips
     EXPECT_EQ(env->sound.plays(), 1);
     EXPECT_EQ(caption(1), "done");
-    tickAt("2012-01-05 09:00:02");
+    tickAt("2012-01-05 09:00:32");
     EXPECT_EQ(env->sound.plays(), 1);
 }
 
