@@ -10,8 +10,11 @@
 using namespace platform;
 
 namespace {
-constexpr int kStripHeight = 285;  // twips, one text line in Arial 9.75
-}
+// Twips: one line as tall as the board's boxes, in the middle of the
+// window's inside height.
+constexpr int kStripHeight = 375;
+constexpr int kStripTop = (645 - kStripHeight) / 2;
+}  // namespace
 
 RowEditor::RowEditor(const char* name, const QString& caption, int widthTwips) : Form(name, new QWidget()) {
     QWidget* w = widget();
@@ -20,7 +23,7 @@ RowEditor::RowEditor(const char* name, const QString& caption, int widthTwips) :
     setVbFont(w, QStringLiteral("Arial"), 9.75);
 
     lblintIndex = new Label(w);
-    placeTwips(lblintIndex, 0, 0, kStripHeight, kStripHeight);
+    placeTwips(lblintIndex, 0, (645 - 285) / 2, 285, 285);  // square
     lblintIndex->setCaption(QStringLiteral("#"));
     setForeColor(lblintIndex, 0xC000C0);
     lblintIndex->setAlignment(Qt::AlignCenter);
@@ -28,14 +31,14 @@ RowEditor::RowEditor(const char* name, const QString& caption, int widthTwips) :
 
 TextBox* RowEditor::makeBox() {
     auto* box = new TextBox(widget());
-    placeTwips(box, 300, 0, 8295, kStripHeight);
+    placeTwips(box, 300, kStripTop, 8295, kStripHeight);
     box->setTypingLimit(200);
     return box;
 }
 
 Button* RowEditor::addButton(int leftTwips, int widthTwips, const QPixmap& picture, long backColor, const char* tip) {
     auto* b = new Button(widget());
-    placeTwips(b, leftTwips, 0, widthTwips, kStripHeight);
+    placeTwips(b, leftTwips, kStripTop, widthTwips, kStripHeight);
     if (backColor >= 0) setBackColor(b, backColor);
     b->setIcon(QIcon(picture));
     b->setIconSize(picture.size());
