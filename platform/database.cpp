@@ -60,6 +60,7 @@ void runPlain(const Connection& c, const char* sql) {
 }  // namespace
 
 // ---- Database ----------------------------------------------------------------
+// openRecordset is in recordset.cpp, beside the recordset it fills.
 
 std::unique_ptr<Database> Database::open(const QString& path) {
     const QByteArray native = QFile::encodeName(path);

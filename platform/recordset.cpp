@@ -229,6 +229,7 @@ void Recordset::close() {
     d->rowids.clear();
 }
 
+// Defined here because it fills the recordset's inner state.
 std::unique_ptr<Recordset> Database::openRecordset(const QString& source, RecordsetKind kind) {
     if (!conn_) raiseClosed();
     const Connection& c = *conn_;
