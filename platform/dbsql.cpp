@@ -60,7 +60,9 @@ QString toSqlite(const QString& sql) {
                     qsizetype k = j;
                     while (k < n && sql[k].isSpace()) ++k;
                     if (k < n && sql[k] == QLatin1Char('*')) {
+                        // A blank in the star's place keeps "delete*from" two words.
                         out += QStringView(sql).mid(j, k - j);
+                        out += QLatin1Char(' ');
                         j = k + 1;
                     }
                 }
