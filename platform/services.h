@@ -139,7 +139,8 @@ void installRealServices();
 std::unique_ptr<UrlOpener> makeDesktopUrlOpener();
 
 // Yields to pending window messages. On return, what the program changed on
-// its windows is on the screen, also when the caller blocks next.
+// its windows is on the screen, also when the caller blocks next; a window
+// shown just before is waited for, briefly, until the window system shows it.
 void doEvents();
 
 }  // namespace platform
