@@ -135,6 +135,7 @@ private:
     void setTabOrder();
     void emptyRowAfterError(int i);
     void emptyRow(int i);
+    void fillOrEmptyOnDoubleClick(int Index, platform::TextBox* box, QString& committed, int16_t Mode);
     // Trip bookkeeping per row: the committed texts as the engine last saw
     // them, the clock point its moments are counted from (its commit, or the
     // last tick that looked at it), and the latest moment it tripped for.

@@ -68,30 +68,27 @@ void FrmChimewick::cmdSetDateTime_Click(int Index) {
     booCheckAlarms = true;
 }
 
-void FrmChimewick::txtCWDate_DblClick(int Index) {
+// A double click fills an empty date or time box from now, and empties a
+// box that holds text together with its committed text.
+void FrmChimewick::fillOrEmptyOnDoubleClick(int Index, TextBox* box, QString& committed, int16_t Mode) {
     ignoreErrors([&] {
-        if (txtCWDate[Index]->text().isEmpty()) {
-            subCalculateDayHourMins(Index, 1);
+        if (box->text().isEmpty()) {
+            subCalculateDayHourMins(Index, Mode);
         } else {
-            strCWDate[Index].clear();
-            txtCWDate[Index]->setText(QString());
+            committed.clear();
+            box->setText(QString());
         }
     });
     ignoreErrors([&] { lblCountDownHours[Index]->setCaption(QString()); });
     booCheckAlarms = true;
 }
 
+void FrmChimewick::txtCWDate_DblClick(int Index) {
+    fillOrEmptyOnDoubleClick(Index, txtCWDate[Index], strCWDate[Index], 1);
+}
+
 void FrmChimewick::txtCWTime_DblClick(int Index) {
-    ignoreErrors([&] {
-        if (txtCWTime[Index]->text().isEmpty()) {
-            subCalculateDayHourMins(Index, 2);
-        } else {
-            strCWTime[Index].clear();
-            txtCWTime[Index]->setText(QString());
-        }
-    });
-    ignoreErrors([&] { lblCountDownHours[Index]->setCaption(QString()); });
-    booCheckAlarms = true;
+    fillOrEmptyOnDoubleClick(Index, txtCWTime[Index], strCWTime[Index], 2);
 }
 
 // ---- the offset boxes ----------------------------------------------------------

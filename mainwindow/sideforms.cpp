@@ -10,15 +10,14 @@
 
 namespace {
 template <auto& instance>
-SideWindow side() {
-    return {[] { return instance.isLoaded(); }, []() -> platform::Form* { return instance.peek(); }};
+platform::Form* side() {
+    return instance.peek();
 }
 }  // namespace
 
 const std::vector<SideWindow>& sideWindows() {
     static const std::vector<SideWindow> list = {
-        side<frmLegend>(),       side<frmAbout>(), side<frmEditURL>(), side<frmEditWAVEFileNamePath>(),
-        side<frmCustomColors>(),
+        side<frmLegend>, side<frmAbout>, side<frmEditURL>, side<frmEditWAVEFileNamePath>, side<frmCustomColors>,
     };
     return list;
 }

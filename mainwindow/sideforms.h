@@ -6,10 +6,8 @@
 
 #include "platform/forms.h"
 
-struct SideWindow {
-    bool (*isLoaded)();
-    platform::Form* (*peek)();
-};
+// Each gives its window when it is loaded and nullptr otherwise.
+using SideWindow = platform::Form* (*)();
 
 // Legend, About, URL editor, WAV editor, custom colours.
 const std::vector<SideWindow>& sideWindows();

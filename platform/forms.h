@@ -81,10 +81,10 @@ private:
 };
 
 // Makes the form a side window of the frame's document area. The form's
-// widget size when this is called is the window's designed outer size
-// (border and caption included); the window keeps it, at (leftTwips,
-// topTwips) in the area, with a fixed border, and is never maximised along
-// with a maximised board. Its close box runs `unload` (the form's unload).
+// widget size when this is called is the window's designed inside size,
+// where its controls are placed; the window keeps it, with a fixed border
+// and caption around it, at (leftTwips, topTwips) in the area, and is never
+// maximised along with a maximised board. Its close box runs `unload`.
 QMdiSubWindow* addSideWindow(QMdiArea* area, Form& form, int leftTwips, int topTwips, std::function<void()> unload);
 
 // The loaded windows, first loaded first.

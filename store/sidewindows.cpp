@@ -20,9 +20,9 @@ void subSetMDIFormSize() {
 
 void subUnloadOtherForms() {
     // A window whose unload is already running is passed over by unloadForm.
-    for (const SideWindow& w : sideWindows())
-        ignoreErrors([&w] {
-            if (w.isLoaded()) platform::unloadForm(w.peek());
+    for (SideWindow window : sideWindows())
+        ignoreErrors([window] {
+            if (platform::Form* f = window()) platform::unloadForm(f);
         });
 }
 

@@ -77,16 +77,6 @@ protected:
             l << (rs->field("strchimewick").isNull() ? "" : rs->field("strchimewick").text());
         return l;
     }
-    // Runs a handler; false when it ended the program.
-    template <class F>
-    bool runs(F&& f) {
-        try {
-            f();
-            return true;
-        } catch (const platform::ProcessEnded&) {
-            return false;
-        }
-    }
 };
 
 TEST_F(BusyTest, ASaveThatCannotHaveTheFileChangesNothingShowsOneBoxAndTheProgramRunsOn) {
@@ -99,7 +89,7 @@ TEST_F(BusyTest, ASaveThatCannotHaveTheFileChangesNothingShowsOneBoxAndTheProgra
         ForeignLock held(env->dbPath(), lock);
         QElapsedTimer took;
         took.start();
-        EXPECT_TRUE(runs([&] { b.cmdSave_Click(); }));
+        EXPECT_FALSE(endsProgram([&] { b.cmdSave_Click(); }));
         // One bounded wait for the whole save, not one per statement (loosely
         // bounded: a slow machine only adds to the fixed wait).
         EXPECT_LT(took.elapsed(), 3 * Database::kBusyWaitMs + 3000);
@@ -145,7 +135,7 @@ TEST_F(BusyTest, AnAlarmAcrossAnExclusiveLockStillSoundsWithoutABoxFirst) {
     ForeignLock held(env->dbPath(), kExclusive);
     QElapsedTimer took;
     took.start();
-    EXPECT_TRUE(runs([&] { tickAt("2012-01-05 09:00:00"); }));
+    EXPECT_FALSE(endsProgram([&] { tickAt("2012-01-05 09:00:00"); }));
     EXPECT_LT(took.elapsed(), 2 * Database::kBusyWaitMs + 3000);
 
     EXPECT_EQ(env->sound.beeps(), 1);
@@ -160,7 +150,7 @@ TEST_F(BusyTest, AnAlarmAcrossAnExclusiveLockStillSoundsWithoutABoxFirst) {
 
 TEST_F(BusyTest, ReadersAndSettingsMeetingTheLockFailOnTheirOwnWithoutEndingTheProgram) {
     ForeignLock held(env->dbPath(), kExclusive);
-    EXPECT_TRUE(runs([&] { EXPECT_EQ(subReturnChimewickName(), ""); }));
+    EXPECT_FALSE(endsProgram([&] { EXPECT_EQ(subReturnChimewickName(), ""); }));
     ASSERT_EQ(env->dialogs.shown.size(), 1u);
     EXPECT_EQ(env->dialogs.shown[0].box.text.section('\n', 0, 0), "subReturnChimewickName");
     EXPECT_EQ(env->process.endCalls, 0);
@@ -171,13 +161,7 @@ TEST(BusyStartup, AFileThatStaysLockedAtStartEndsThroughTheDatabaseMessages) {
     TestEnv env;
     env.writeFile(QStringLiteral("alarm.wav"), QByteArray("RIFF"));
     ForeignLock held(env.dbPath(), kExclusive);
-    bool ended = false;
-    try {
-        mdiChimewick();
-    } catch (const platform::ProcessEnded&) {
-        ended = true;
-    }
-    EXPECT_TRUE(ended);
+    EXPECT_TRUE(endsProgram([] { mdiChimewick(); }));
     ASSERT_EQ(env.dialogs.shown.size(), 2u);
     EXPECT_TRUE(env.dialogs.shown[0].box.text.startsWith("MyDB ERROR,\nFILE PATH:\n" + env.dbPath()));
     EXPECT_EQ(env.dialogs.shown[1].box.text, "The application will now close safely, contact your developer.");

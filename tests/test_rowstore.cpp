@@ -1,7 +1,5 @@
 // Saving and reloading the thirteen rows through a real database file.
 
-#include <QCoreApplication>
-
 #include "platform/controls.h"
 #include "platform/database.h"
 #include "platform/forms.h"
@@ -34,9 +32,7 @@ protected:
         return out;
     }
     void restart() {
-        platform::destroyAllForms();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        resetModuleVariables();
+        closeProgram();
         start();
     }
     QStringList boxTitles() {

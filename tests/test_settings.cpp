@@ -232,11 +232,7 @@ TEST_F(SettingsTest, ARefusedStoreIsShownOnceAndTheChoiceHoldsForTheRun) {
     for (const auto& it : items) {
         SCOPED_TRACE(it.name);
         env->dialogs.shown.clear();
-        try {
-            (frame().*it.handler)();
-        } catch (const platform::ProcessEnded&) {
-            FAIL() << "the program ended";
-        }
+        ASSERT_FALSE(endsProgram([&] { (frame().*it.handler)(); })) << "the program ended";
         ASSERT_EQ(env->dialogs.shown.size(), 1u);
         const auto& box = env->dialogs.shown[0].box;
         const QStringList lines = box.text.split('\n');

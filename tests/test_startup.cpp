@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -22,12 +21,7 @@ class StartupTest : public ProgramTest {
 protected:
     // Starts and reports whether the process was ended.
     bool startEnds() {
-        try {
-            start();
-            return false;
-        } catch (const platform::ProcessEnded&) {
-            return true;
-        }
+        return endsProgram([this] { start(); });
     }
     std::vector<std::pair<QString, QString>> boxes() {
         std::vector<std::pair<QString, QString>> v;
@@ -171,12 +165,7 @@ protected:
         env->dialogs.shown.clear();
     }
     bool exitEnds() {
-        try {
-            frame().mnuExit_Click();
-            return false;
-        } catch (const platform::ProcessEnded&) {
-            return true;
-        }
+        return endsProgram([this] { frame().mnuExit_Click(); });
     }
     int records() {
         auto rs =
@@ -213,9 +202,7 @@ TEST_F(ShutdownTest, ExitQuestionYesSavesNoDropsAndDismissingKeepsEverything) {
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.answer));
         if (!frmChimewick.isLoaded()) {  // the case before ended the program: start it again
-            platform::destroyAllForms();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            resetModuleVariables();
+            closeProgram();
             env->sql("DELETE FROM tblchimewick;");
             ASSERT_FALSE(startEnds());
         }

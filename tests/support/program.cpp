@@ -29,9 +29,23 @@ void ProgramTest::startActive() {
     env->dialogs.shown.clear();
 }
 
-void ProgramTest::TearDown() {
+bool endsProgram(const std::function<void()>& f) {
+    try {
+        f();
+        return false;
+    } catch (const platform::ProcessEnded&) {
+        return true;
+    }
+}
+
+void ProgramTest::closeProgram() {
     platform::destroyAllForms();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    resetModuleVariables();
+}
+
+void ProgramTest::TearDown() {
+    closeProgram();
     QCoreApplication::processEvents();
     env.reset();
     resetModuleVariables();

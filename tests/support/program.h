@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <functional>
 #include <optional>
 
 #include "board/frmchimewick.h"
@@ -14,12 +15,19 @@
 
 namespace testing_support {
 
+// Runs f; true when it ended the program (the test process stands in for
+// the end and carries on).
+bool endsProgram(const std::function<void()>& f);
+
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
     // Starts the program (the frame's load event); call after fixture SQL.
     void start();
+    // Closes every window without their unload events and clears the
+    // module; the program folder and its database stay for the next start.
+    void closeProgram();
     // Starts the program with its frame shown and active, so focus moves
     // between the board's controls as on a desktop; no box recorded yet.
     void startActive();
