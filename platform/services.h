@@ -135,6 +135,8 @@ void prepareWindowSystem();
 
 // Installs the real implementations (the program's main does this).
 void installRealServices();
+// Qt's message boxes, input box and colour chooser on their own.
+std::unique_ptr<Dialogs> makeQtDialogs();
 // The real web-address opener on its own.
 std::unique_ptr<UrlOpener> makeDesktopUrlOpener();
 

@@ -190,6 +190,10 @@ void installRealServices() {
     s.process = &process;
 }
 
+std::unique_ptr<Dialogs> makeQtDialogs() {
+    return std::make_unique<QtDialogs>();
+}
+
 std::unique_ptr<UrlOpener> makeDesktopUrlOpener() {
     return std::make_unique<DesktopUrlOpener>();
 }

@@ -58,7 +58,7 @@ TEST_F(ClearingTest, QuestionsAndAnswers) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.wholeBoard) + std::to_string(c.limited) + std::to_string(int(c.answer)));
         fillRow(2);
-        fillRow(9);
+        fillRow(12);  // the last row
         booDataChanged = false;
         limitQuestions(c.limited);
         env->dialogs.shown.clear();
@@ -77,7 +77,7 @@ TEST_F(ClearingTest, QuestionsAndAnswers) {
             EXPECT_EQ(box.icon, platform::Icon::None);
         }
         EXPECT_EQ(rowEmpty(2), c.cleared);
-        EXPECT_EQ(rowEmpty(9), c.cleared && c.wholeBoard);
+        EXPECT_EQ(rowEmpty(12), c.cleared && c.wholeBoard);
         EXPECT_EQ(booDataChanged, c.cleared);
         if (!c.cleared) {
             EXPECT_EQ(strCWTime[2], "09:00");

@@ -259,6 +259,8 @@ const std::vector<TextCase> kTexts = {
     {"abc", 0, false, nullptr},
     {"16777216", -1, false, nullptr},
     {"-1", -1, false, nullptr},
+    {"&HFFFF", -1, false, nullptr},  // reads as -1
+    {"&HFFFFFFFF&", -1, false, nullptr},
     {" 255 ", 255, true, "255"},
 };
 

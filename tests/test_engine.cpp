@@ -3,7 +3,6 @@
 // file.
 
 #include <QCoreApplication>
-#include <QDir>
 
 #include "board/engine.h"
 #include "platform/controls.h"
@@ -256,23 +255,34 @@ TEST_F(EngineTest, ATripLostToAFailingRowComesAtTheNextTick) {
     EXPECT_EQ(env->sound.plays(), 1);
 }
 
-TEST_F(EngineTest, BoardScreenshotForAPerson) {
-    commitRow(0, "Jan 05, 2012", "09:00");
-    board().txtCWDetails[0]->setText("Dentist at nine");
-    commitRow(1, "", "07:30");
-    board().txtCWDetails[1]->setText("Wake up (every day)");
-    commitRow(2, "Jan 05, 2012", "08:05");
-    board().txtCWDetails[2]->setText("Bus leaves");
-    commitRow(3, "Jan 04, 2012", "18:00");
-    board().txtCWDetails[3]->setText("Yesterday's call");
+TEST_F(EngineTest, TheShownBoardHasEachRowInItsBandColour) {
+    struct Row {
+        const char *date, *time, *details;
+        long colour;
+    };
+    const Row rows[] = {
+        {"Jan 05, 2012", "09:00", "Dentist at nine", 0xFFFF},  // an hour ahead
+        {"", "07:30", "Wake up (every day)", 0x80FF80},        // a daily row half an hour past
+        {"Jan 05, 2012", "08:05", "Bus leaves", 0xFF00},       // minutes ahead
+        {"Jan 04, 2012", "18:00", "Yesterday's call", 0xFF},   // passed
+        {"", "", "", 0xFFFFFF},                                // inactive
+    };
+    for (int i = 0; i < int(std::size(rows)); ++i) {
+        commitRow(i, rows[i].date, rows[i].time);
+        board().txtCWDetails[i]->setText(rows[i].details);
+    }
     frame().window()->resize(804, 616);
     frame().show();
     tickAt("2012-01-05 08:00:00");
     QCoreApplication::processEvents();
-    const QImage img = frame().window()->grab().toImage();
-    ASSERT_FALSE(img.isNull());
-    QDir().mkpath(QStringLiteral(CHIMEWICK_BUILD_DIR "/screenshots"));
-    EXPECT_TRUE(img.save(QStringLiteral(CHIMEWICK_BUILD_DIR "/screenshots/board.png")));
+    const QImage shown = frame().window()->grab().toImage();
+    for (int i = 0; i < int(std::size(rows)); ++i) {
+        SCOPED_TRACE(rows[i].details);
+        platform::TextBox* box = board().txtCWDetails[i];
+        // The right end of the box, clear of the text.
+        const QPoint p = box->mapTo(frame().window(), QPoint(box->width() - 6, box->height() / 2));
+        EXPECT_EQ(shown.pixel(p) | 0xFF000000u, platform::vbColor(rows[i].colour).rgb() | 0xFF000000u);
+    }
 }
 
 }  // namespace

@@ -123,26 +123,29 @@ TEST_F(RowEditorsTest, RowButtonsOpenTheEditorsOnTheirRow) {
 
 TEST_F(RowEditorsTest, UrlApplySetsRowMarkerAndChangedFlagAndCloses) {
     struct Case {
+        int row;
         const char* typed;
         const char* url;
         const char* caption;
         const char* tip;
     };
     const Case cases[] = {
-        {"  https://example.org/x  ", "https://example.org/x", "!", "https://example.org/x"},
-        {"", "", "?", "Reveals the URL description."},
-        {"   ", "", "?", "Reveals the URL description."},
-        {"example.org/page", "example.org/page", "!", "example.org/page"},
+        {2, "  https://example.org/x  ", "https://example.org/x", "!", "https://example.org/x"},
+        {2, "", "", "?", "Reveals the URL description."},
+        {2, "   ", "", "?", "Reveals the URL description."},
+        {2, "example.org/page", "example.org/page", "!", "example.org/page"},
+        {0, "https://example.org/first", "https://example.org/first", "!", "https://example.org/first"},
+        {12, "https://example.org/last", "https://example.org/last", "!", "https://example.org/last"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
+        SCOPED_TRACE(std::to_string(c.row) + " " + c.typed);
         booDataChanged = false;
-        board().cmdEditURL_Click(2);
+        board().cmdEditURL_Click(c.row);
         frmEditURL().txtEditURL->setText(c.typed);
         frmEditURL().cmdApply_Click();
-        EXPECT_EQ(board().txtURL[2]->text(), c.url);
-        EXPECT_EQ(board().lblUrlToolTip[2]->caption(), c.caption);
-        EXPECT_EQ(platform::toolTipText(board().lblUrlToolTip[2]), c.tip);
+        EXPECT_EQ(board().txtURL[c.row]->text(), c.url);
+        EXPECT_EQ(board().lblUrlToolTip[c.row]->caption(), c.caption);
+        EXPECT_EQ(platform::toolTipText(board().lblUrlToolTip[c.row]), c.tip);
         EXPECT_TRUE(booDataChanged);
         EXPECT_FALSE(frmEditURL.isLoaded());
         EXPECT_EQ(board().windowState(), 2);
@@ -351,6 +354,7 @@ const UrlCase kUrls[] = {
     {"mailto:someone@example.org", ""},
     {"https://", ""},
     {"", ""},
+    {"   ", ""},
 };
 
 TEST(WebAddress, OpensOnlyHttpAndHttpsAndTakesNoSchemeAsHttps) {

@@ -164,7 +164,8 @@ TEST_F(RowStoreTest, FailedSaveLosesNothingInTheFileOrOnTheBoard) {
     env->sql("CREATE TRIGGER no_writes BEFORE INSERT ON tblchimewick BEGIN SELECT RAISE(ABORT, 'disk says no'); END;");
     auto& b = board();
     b.txtCWDetails[1]->setText("new alarm");
-    commitRow(1, "Jan 05, 2012", "09:00");
+    commitRow(1, "", "09:00");
+    b.txtCWDate[1]->setText("jan 5 2012");  // typed, its box not left yet
     b.cmdSave_Click();
 
     ASSERT_FALSE(env->dialogs.shown.empty());
@@ -173,7 +174,10 @@ TEST_F(RowStoreTest, FailedSaveLosesNothingInTheFileOrOnTheBoard) {
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].desc, "keep me");
     EXPECT_EQ(b.txtCWDetails[1]->text(), "new alarm");
+    // The typed date was committed before the save, so the alarm follows it.
     EXPECT_EQ(b.txtCWDate[1]->text(), "Jan 05, 2012");
+    EXPECT_EQ(strCWDate[1], "Jan 05, 2012");
+    EXPECT_TRUE(b.lbl24[1]->isHidden());
     EXPECT_TRUE(booDataChanged);
 }
 

@@ -3,6 +3,7 @@
 // ticks, what it stores, and what a refused store shows.
 
 #include <QFile>
+#include <QMenuBar>
 #include <QTest>
 
 #include "mainwindow/frmabout.h"
@@ -107,6 +108,16 @@ TEST_F(SettingsTest, SoundBoxKeepsTheFlagAndATickTestPlaysTheSoundRow) {
     EXPECT_TRUE(env->sound.events[0].beep);
     EXPECT_EQ(env->sound.events[1].path, env->folder() + "/alarm.wav");  // row 0 has no path of its own
     EXPECT_EQ(platform::toolTipText(b.chkSoundOnOff), "Played: " + env->folder() + "/alarm.wav");
+
+    // A row's sound button makes its row the one the tick plays.
+    env->writeFile("five.wav", QByteArray("RIFF"));
+    b.txtWAVEFileNamePath[4]->setText(env->folder() + "/five.wav");
+    b.cmdSoundRow_Click(4);
+    QTest::mouseClick(b.chkSoundOnOff, Qt::LeftButton);
+    env->sound.events.clear();
+    QTest::mouseClick(b.chkSoundOnOff, Qt::LeftButton);
+    ASSERT_EQ(env->sound.plays(), 1);
+    EXPECT_EQ(env->sound.events.back().path, env->folder() + "/five.wav");
 }
 
 TEST_F(SettingsTest, TickingSoundWithTheFileMissingEndsWithSoundOff) {
@@ -138,6 +149,61 @@ TEST_F(SettingsTest, TimeRowBoxShowsOrHidesTheOffsetsAndResetsThem) {
 }
 
 // ---- the setting menus ----------------------------------------------------------
+
+// The menu tree in screen order, one line an item: its level in dashes, its
+// caption, and what differs from a plain item.
+QStringList menuTree(const QList<QAction*>& actions, int level = 0) {
+    QStringList lines;
+    for (QAction* a : actions) {
+        QString line = QString(level, '-') + (level ? " " : "") + (a->isSeparator() ? "<separator>" : a->text());
+        if (a->isChecked()) line += " [ticked]";
+        if (!a->isEnabled()) line += " [off]";
+        if (!a->isVisible()) line += " [hidden]";
+        if (!a->shortcut().isEmpty()) line += " [" + a->shortcut().toString() + "]";
+        lines << line;
+        if (a->menu()) lines << menuTree(a->menu()->actions(), level + 1);
+    }
+    return lines;
+}
+
+TEST(MenuTree, TheFrameAsDesigned) {
+    TestEnv env;
+    MdiChimewick design;  // not loaded: no start-up has changed a tick or a caption
+    const QStringList expected = {
+        "Program",
+        "- Alarm Clock",
+        "- Cancel Menu Selection",
+        "- Exit",
+        "Utilities",
+        "- Sound",
+        "-- Sound On [ticked]",
+        "-- Sound Off",
+        "- On Alarm Popup Form",
+        "-- Popup Form On",
+        "-- Popup Form Off [ticked]",
+        "- Time Row",
+        "-- Activate Time Row",
+        "-- Deactivate Time Row [ticked]",
+        "- Minimize To Tray",
+        "-- Minimize To Tray Allowed [ticked]",
+        "-- Minimized To Tray Disabled",
+        "-- Minimize To Tray Now",
+        "- Change Program Name",
+        "- Limit Application Questions Asked",
+        "- Colors",
+        "-- Regular [ticked]",
+        "-- Matrix",
+        "-- Custom",
+        "-- Modify Custom Colors",
+        "Help",
+        "- About",
+        "- Legend",
+        "Administration Mode [off]",
+        "- Tables",
+    };
+    EXPECT_EQ(menuTree(design.window()->menuBar()->actions()).join('\n').toStdString(),
+              expected.join('\n').toStdString());
+}
 
 TEST_F(SettingsTest, EachSettingItemTicksItsPairSetsTheBoxAndStoresEveryRow) {
     env->sql("INSERT INTO tblprogramsetting (strprogramname) VALUES ('second');");
@@ -188,15 +254,17 @@ TEST_F(SettingsTest, SchemeItemsCloseSideWindowsRepaintStoreAndSizeTheFrame) {
         void (MdiChimewick::*handler)();
         int scheme;
         long background;
+        bool aboutOpen;  // closing About sizes the frame too
     };
     env->sql("UPDATE tblprogramsetting SET strCustomColours02 = '&H00123456&';");
-    const Case cases[] = {{&MdiChimewick::mnuColorMatrix_Click, 1, 0x4000},
-                          {&MdiChimewick::mnuColorCustom_Click, 2, 0x123456},
-                          {&MdiChimewick::mnuColorRegular_Click, 0, 0xFFFFFF},
-                          {&MdiChimewick::mnuColorRegular_Click, 0, 0xFFFFFF}};
+    const Case cases[] = {{&MdiChimewick::mnuColorMatrix_Click, 1, 0x4000, true},
+                          {&MdiChimewick::mnuColorCustom_Click, 2, 0x123456, true},
+                          {&MdiChimewick::mnuColorRegular_Click, 0, 0xFFFFFF, true},
+                          {&MdiChimewick::mnuColorRegular_Click, 0, 0xFFFFFF, false},
+                          {&MdiChimewick::mnuColorMatrix_Click, 1, 0x4000, false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.scheme);
-        frmAbout().show();
+        SCOPED_TRACE(std::to_string(c.scheme) + (c.aboutOpen ? " over About" : " alone"));
+        if (c.aboutOpen) frmAbout().show();
         frame().setWindowState(0);
         frame().setWidthTwips(9000);
         booCheckAlarms = false;

@@ -167,6 +167,12 @@ TEST_F(TimeRowTest, DoubleClickOnAFilledBoxEmptiesItAndItsCommittedText) {
     EXPECT_EQ(strCWDate[2], "Jan 05, 2012");
     EXPECT_EQ(strCWTime[2], "08:20");
     EXPECT_TRUE(b.lbl24[2]->isHidden());
+
+    // Blanks are text: the box is emptied, not filled.
+    b.txtCWDate[2]->setText("   ");
+    QTest::mouseDClick(b.txtCWDate[2], Qt::LeftButton);
+    EXPECT_EQ(b.txtCWDate[2]->text(), "");
+    EXPECT_EQ(strCWDate[2], "");
 }
 
 TEST_F(TimeRowTest, TimeDoubleClickNeverUsesTheDays) {

@@ -5,6 +5,7 @@
 #include <QTextDocument>
 #include <QWindow>
 
+#include "mainwindow/frmabout.h"
 #include "platform/controls.h"
 #include "platform/tray_qt.h"
 #include "store/modvariables.h"
@@ -87,6 +88,19 @@ TEST_F(TrayTest, TripRestoreNowAndMinimise) {
     EXPECT_EQ(frame().windowState(), 1);
 }
 
+TEST_F(TrayTest, TheNameItemBringsBackAHiddenFrameWithTheBoardAloneMaximised) {
+    mnuAbout_Click();
+    board().setWindowState(0);
+    frame().setWindowState(1);  // box ticked: into the icon
+    ASSERT_FALSE(frame().visible());
+    frame().mnuChimewick->trigger();
+    EXPECT_TRUE(frame().visible());
+    EXPECT_EQ(frame().windowState(), 0);
+    EXPECT_FALSE(frmAbout.isLoaded()) << "the side windows close";
+    EXPECT_EQ(board().windowState(), 2);
+    EXPECT_TRUE(booCheckAlarms);
+}
+
 TEST_F(TrayTest, RightButtonOpensTheProgramMenu) {
     env->tray.onShellMessage(516);
     EXPECT_TRUE(frame().mnuProgram->isVisible());
@@ -112,6 +126,11 @@ TEST_F(TrayTest, ChangingTheNameStoresItTrimmedAndShowsItEverywhere) {
     EXPECT_EQ(frame().caption(), "Morning Bell");
     EXPECT_EQ(frame().mnuChimewick->text(), "Morning Bell");
     EXPECT_EQ(env->tray.tip(), "[Morning Bell] Double LEFT Click me.");
+
+    frame().mnuChangeProgramName_Click();  // Cancel
+    ASSERT_EQ(env->dialogs.inputCalls.size(), 2u);
+    EXPECT_EQ(env->dialogs.inputCalls[1].defaultText, "Morning Bell") << "the current name is offered";
+    EXPECT_EQ(frame().caption(), "Morning Bell");
 }
 
 TEST_F(TrayTest, TooLongNameIsRefusedAndTheTitleOfferedAgain) {
@@ -185,6 +204,54 @@ TEST_F(TrayTest, EmptySettingsTableGetsARowFromTheFirstName) {
     frame().mnuChangeProgramName_Click();
     EXPECT_EQ(env->dialogs.inputCalls[0].defaultText, "Alarm Clock");
     EXPECT_EQ(frame().caption(), "First");
+}
+
+// The program on Qt's own tray icon. The offscreen platform has no
+// notification area, so the icon's activations are raised on it directly.
+class RealTrayTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        platform::services().tray = &tray;
+        start();
+    }
+    platform::QtTray tray;
+};
+
+TEST_F(RealTrayTest, TheIconCarriesTheProgramMenuAndADoubleClickRestores) {
+    EXPECT_EQ(tray.icon().contextMenu(), frame().mnuProgram);
+    struct Case {
+        QSystemTrayIcon::ActivationReason reason;
+        bool restores;
+    };
+    const Case cases[] = {
+        {QSystemTrayIcon::DoubleClick, true},  {QSystemTrayIcon::Trigger, true},  {QSystemTrayIcon::Context, false},
+        {QSystemTrayIcon::MiddleClick, false}, {QSystemTrayIcon::Unknown, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.reason));
+        frame().setWindowState(1);
+        ASSERT_EQ(frame().windowState(), 1);
+        emit tray.icon().activated(c.reason);
+        EXPECT_EQ(frame().windowState(), c.restores ? 0 : 1);
+        if (c.restores) {
+            EXPECT_TRUE(frame().visible());
+        }
+        EXPECT_FALSE(frame().mnuProgram->isVisible()) << "the icon opens its menu itself";
+    }
+}
+
+TEST_F(RealTrayTest, AddIsRefusedWhileTheIconIsPresentSoTheAlarmTipSurvives) {
+    frame().subRemoveTrayIcon();
+    ASSERT_FALSE(tray.present());
+    frame().subMinimizeToTray(false, "ALARM @ Jan, 05 at 09:00");
+    frame().mnuMinimizeToTrayNow_Click();
+    EXPECT_TRUE(tray.present());
+    EXPECT_EQ(tray.tip(), "[Alarm Clock..]ALARM @ Jan, 05 at 09:00");
+    EXPECT_EQ(shownTip(tray.icon().toolTip()), "[Alarm Clock..]ALARM @ Jan, 05 at 09:00");
+    EXPECT_FALSE(tray.add("other"));
+    EXPECT_TRUE(tray.remove());
+    EXPECT_FALSE(tray.remove()) << "no icon to delete";
 }
 
 }  // namespace
