@@ -89,8 +89,7 @@ TEST_F(TrayTest, TripRestoreNowAndMinimise) {
 }
 
 TEST_F(TrayTest, TheNameItemBringsBackAHiddenFrameWithTheBoardAloneMaximised) {
-    mnuAbout_Click();
-    board().setWindowState(0);
+    mnuAbout_Click();           // over the maximised board
     frame().setWindowState(1);  // box ticked: into the icon
     ASSERT_FALSE(frame().visible());
     frame().mnuChimewick->trigger();
