@@ -1,5 +1,5 @@
-// The drawn pictures: exact sizes, real content, the files the build writes,
-// and a preview folder (<build>/pictures-preview) for looking at them.
+// The drawn pictures: exact sizes, real content and the files the build
+// writes (scripts/write-previews.sh writes them out for looking at).
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -362,60 +362,6 @@ TEST(PictureFiles, MakesAMissingFolderAndReportsAnUnwritableOne) {
 // The build runs mkpictures into the program folder.
 TEST(PictureFiles, BuildWroteTheProgramFolderPictures) {
     expectWrittenSet(QStringLiteral(CHIMEWICK_APP_DIR));
-}
-
-// Not a check: writes every picture, and a contact sheet of them enlarged
-// on their button colours, for a person to look at.
-TEST(PicturePreview, WritesPreviewFiles) {
-    const QString out = QStringLiteral(CHIMEWICK_BUILD_DIR "/pictures-preview");
-    ASSERT_TRUE(QDir().mkpath(out));
-    struct Tile {
-        QImage img;
-        QColor backing;
-        int zoom;
-    };
-    std::vector<Tile> tiles;
-    for (const ButtonCase& c : kButtons) {
-        const QImage img = c.draw().toImage();
-        ASSERT_TRUE(img.save(out + "/" + c.name + ".png"));
-        tiles.push_back({img, c.backing, img.width() > 40 ? 4 : 8});
-    }
-    for (int s : {16, 24, 32, 48, 64}) {
-        const QImage img = pictures::clockImage(s);
-        ASSERT_TRUE(img.save(QStringLiteral("%1/icon%2.png").arg(out).arg(s)));
-        tiles.push_back({img, kFace, s <= 32 ? 8 : 4});
-    }
-    for (const BackgroundCase& c : kBackgrounds)
-        ASSERT_TRUE(pictures::background(c.scheme).save(out + "/background" + c.name + ".png"));
-    for (const QImage& img :
-         {pictures::aboutPicture(), pictures::olderPicture1(), pictures::olderPicture2(), pictures::flagPicture()})
-        tiles.push_back({img, kFace, 2});
-
-    // Lay the tiles out in rows no wider than 1400 pixels.
-    const int gap = 12, maxWidth = 1400;
-    std::vector<QRect> places;
-    int x = gap, y = gap, rowHeight = 0, width = 0;
-    for (const Tile& t : tiles) {
-        const QSize sz = t.img.size() * t.zoom;
-        if (x + sz.width() + gap > maxWidth && x > gap) {
-            x = gap;
-            y += rowHeight + gap;
-            rowHeight = 0;
-        }
-        places.emplace_back(QPoint(x, y), sz);
-        x += sz.width() + gap;
-        rowHeight = std::max(rowHeight, sz.height());
-        width = std::max(width, x);
-    }
-    QImage sheet(width, y + rowHeight + gap, QImage::Format_RGB32);
-    sheet.fill(QColor(90, 90, 100));
-    QPainter p(&sheet);
-    for (size_t i = 0; i < tiles.size(); ++i) {
-        p.fillRect(places[i], tiles[i].backing);
-        p.drawImage(places[i], tiles[i].img.scaled(places[i].size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
-    }
-    p.end();
-    ASSERT_TRUE(sheet.save(out + "/sheet.png"));
 }
 
 }  // namespace

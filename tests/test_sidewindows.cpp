@@ -2,8 +2,6 @@
 // place over the maximised board, and closing any one closes all of them,
 // each running the closing pattern once, with the board maximised again.
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QMdiSubWindow>
 #include <map>
 #include <string>
@@ -165,30 +163,6 @@ TEST_F(SideWindowsTest, FrameTakesItsStandardSizeOnlyInTheNormalState) {
     EXPECT_EQ(frame().window()->size(), maximised);
     EXPECT_EQ(board().windowState(), 2);
     EXPECT_EQ(lngWindowState, 2);
-}
-
-}  // namespace
-
-namespace {
-
-// Not a check: each side window as it shows over the board, for a person to
-// compare with the design (<build>/side-windows-preview).
-TEST_F(SideWindowsTest, PreviewWritesEachWindow) {
-    const QString out = QStringLiteral(CHIMEWICK_BUILD_DIR "/side-windows-preview");
-    ASSERT_TRUE(QDir().mkpath(out));
-    frame().show();
-    board().txtURL[2]->setText("https://example.org/alarm/notes");
-    board().cmdEditURL_Click(2);
-    board().txtWAVEFileNamePath[4]->setText("/home/someone/sounds/wake.wav");
-    board().cmdSoundRow_Click(4);
-    mnuAbout_Click();
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(subOf(frmEditURL())->grab().save(out + "/frmEditURL.png"));
-    ASSERT_TRUE(subOf(frmEditWAVEFileNamePath())->grab().save(out + "/frmEditWAVEFileNamePath.png"));
-    ASSERT_TRUE(subOf(frmAbout())->grab().save(out + "/frmAbout.png"));
-    frmAbout().lblAboutBox_DblClick(0);
-    ASSERT_TRUE(subOf(frmAbout())->grab().save(out + "/frmAbout-egg.png"));
-    ASSERT_TRUE(frame().window()->grab().save(out + "/frame.png"));
 }
 
 }  // namespace
