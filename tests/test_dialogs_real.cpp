@@ -20,8 +20,8 @@ using namespace platform;
 namespace {
 
 // Runs act on the modal window of type W once it shows, from inside the
-// window's own event loop. A window left open after 30 s is closed, so a
-// broken act ends the test instead of hanging it.
+// window's own event loop. When no such window shows within 30 s, the modal
+// window there is closed, so the test fails instead of hanging.
 template <class W>
 void whenShown(std::function<void(W*)> act) {
     auto* poll = new QTimer();
@@ -29,15 +29,16 @@ void whenShown(std::function<void(W*)> act) {
     auto tries = std::make_shared<int>(0);
     QObject::connect(poll, &QTimer::timeout, [poll, act, tries] {
         auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
-        if (++*tries > 3000) {
-            ADD_FAILURE() << "the window did not close";
-            if (QWidget* m = QApplication::activeModalWidget()) m->close();
-            return;
-        }
-        if (!w || !w->isVisible()) return;
+        const bool shown = w && w->isVisible();
+        if (!shown && ++*tries < 3000) return;
         poll->stop();
         poll->deleteLater();
-        act(w);
+        if (shown) {
+            act(w);
+        } else {
+            ADD_FAILURE() << "the window did not show";
+            if (QWidget* m = QApplication::activeModalWidget()) m->close();
+        }
     });
     poll->start();
 }
