@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -20,8 +21,7 @@ using namespace platform;
 namespace {
 
 // Runs act on the modal window of type W once it shows, from inside the
-// window's own event loop. When no such window shows within 30 s, the modal
-// window there is closed, so the test fails instead of hanging.
+// window's own event loop.
 template <class W>
 void whenShown(std::function<void(W*)> act) {
     auto* poll = new QTimer();
@@ -35,8 +35,14 @@ void whenShown(std::function<void(W*)> act) {
         poll->deleteLater();
         if (shown) {
             act(w);
+            // A window that the act did not end is ended, so the test fails instead of hanging.
+            QTimer::singleShot(30000, [still = QPointer<W>(w)] {
+                if (!still || !still->isVisible()) return;
+                ADD_FAILURE() << "the window stayed open";
+                still->reject();
+            });
         } else {
-            ADD_FAILURE() << "the window did not show";
+            ADD_FAILURE() << "the window did not show within 30 s";
             if (QWidget* m = QApplication::activeModalWidget()) m->close();
         }
     });
