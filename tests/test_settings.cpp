@@ -1,6 +1,7 @@
 // The four setting boxes on the board and the frame's setting menus, checked
 // against the settings row in the real database file: what each choice
-// ticks, what it stores, and what a refused store shows.
+// ticks, what it stores, and what a refused store shows; and the menu tree
+// as designed.
 
 #include <QFile>
 #include <QMenuBar>

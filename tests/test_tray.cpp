@@ -1,5 +1,5 @@
-// The notification-area icon, its tips and the frame's window states; the
-// program name.
+// The notification-area icon, its tips and the frame's window states, on the
+// test icon and on Qt's own; the program name.
 
 #include <QMenu>
 #include <QTextDocument>
