@@ -62,18 +62,18 @@ TEST_F(StandInOpener, ReceivesExactlyTheAddressAsOneArgumentWithoutAShell) {
     auto opener = platform::makeDesktopUrlOpener();
     // Shell characters would split or run something if a shell saw them.
     const QString url = "https://example.org/a?b=1&c=2;touch%20x$(id)'q'";
-    ASSERT_TRUE(opener->open(url));
+    ASSERT_TRUE(opener->open(url, {}));
     EXPECT_EQ(received(), (QStringList{"1", url}));
 
     // Anything that is not a web address never reaches the desktop.
     QFile::remove(record);
-    EXPECT_FALSE(opener->open("file:///etc/passwd"));
-    EXPECT_FALSE(opener->open("example.org"));  // the rule's result is what is opened
+    EXPECT_FALSE(opener->open("file:///etc/passwd", {}));
+    EXPECT_FALSE(opener->open("example.org", {}));  // the rule's result is what is opened
     EXPECT_TRUE(received(500).isEmpty());
 
     // No opener on the PATH at all: a failure, not a success.
     qputenv("PATH", "/nonexistent");
-    EXPECT_FALSE(opener->open(url));
+    EXPECT_FALSE(opener->open(url, {}));
 }
 
 TEST(SoundTestOnTheServer, DefaultPathThenSoundTestPlaysTheShippedChime) {
