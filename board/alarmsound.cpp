@@ -82,13 +82,16 @@ void FrmChimewick::txtSoundOffTimes_LostFocus() {
     ignoreErrors([this] {
         if (lngNoNull(Variant(txtSoundOffTimes->text())) < 1) txtSoundOffTimes->setText(QStringLiteral("1"));
     });
-    ignoreErrors([this] {
-        // A count that does not fit the 16-bit field stays in the box for
-        // this run and is not stored.
-        const int32_t n = lngNoNull(Variant(txtSoundOffTimes->text()));
-        if (n > std::numeric_limits<int16_t>::max()) return;
+    // A count that does not fit the 16-bit field stays in the box for this
+    // run and is not stored. A store that fails is reported: the count holds
+    // for this run only.
+    const int32_t n = lngNoNull(Variant(txtSoundOffTimes->text()));
+    if (n > std::numeric_limits<int16_t>::max()) return;
+    try {
         MyDB()->execute(QStringLiteral("UPDATE tblprogramsetting set intSoundAlarmTimes = ?"), {Variant(int(n))});
-    });
+    } catch (const RuntimeError& e) {
+        showError(QStringLiteral("txtSoundOffTimes_LostFocus"), e, true);
+    }
 }
 
 void FrmChimewick::subApplyChimewickFormProgramSettings() {

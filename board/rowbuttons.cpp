@@ -57,9 +57,13 @@ void FrmChimewick::cmdOpenURL_Click(int Index) {
         if (web.isEmpty())
             throw RuntimeError(err::InvalidCall,
                                QStringLiteral("Only web addresses (http or https) are opened. Not opened: ") + s);
-        if (!services().url->open(web))
-            throw RuntimeError(err::CannotCreateObject,
-                               QStringLiteral("The desktop could not open the web address: ") + web);
+        // The opener reports its end later: a failure then shows the same box.
+        const QString notOpened = QStringLiteral("The desktop could not open the web address: ") + web;
+        const bool started = services().url->open(web, [notOpened](const QString& cause) {
+            showError(QStringLiteral("cmdOpenURL_Click"),
+                      RuntimeError(err::CannotCreateObject, notOpened + QStringLiteral("\n") + cause), false);
+        });
+        if (!started) throw RuntimeError(err::CannotCreateObject, notOpened);
     } catch (const RuntimeError& e) {
         showError(QStringLiteral("cmdOpenURL_Click"), e, false);
     }

@@ -80,9 +80,14 @@ bool FrmChimewick::basSaveChimewicks() {
         if (txtCWTime[i]->text() != strCWTime[i]) txtCWTime_LostFocus(i);
     }
     // One connection and one transaction: the delete and the 13 records
-    // land together or not at all. Each failing step still shows its box.
+    // land together or not at all. The first step that fails shows its box
+    // and ends the save: what follows would only meet the same cause (a full
+    // disk, a file that cannot be opened), and the transaction throws away
+    // what went before. The board and its unsaved state stay as they were.
+    const bool changedBefore = booDataChanged;
     bool ok = true;
     auto step = [&](auto&& f) {
+        if (!ok) return;
         try {
             f();
         } catch (const RuntimeError& e) {
@@ -91,21 +96,16 @@ bool FrmChimewick::basSaveChimewicks() {
         }
     };
     booDataChanged = false;
-    auto db = MyDB();
+    std::unique_ptr<Database> db;
+    step([&] { db = MyDB(); });
     // Without its transaction (another program holds the file) the save
     // would write step by step: it changes nothing instead.
     step([&] { db->beginTrans(); });
-    if (!ok) {
-        booDataChanged = true;
-        booCheckAlarms = true;
-        return false;
-    }
     step([&] { db->execute(QStringLiteral("delete * from tblchimewick;")); });
     std::unique_ptr<Recordset> rs;
     step([&] { rs = db->openRecordset(QStringLiteral("tblchimewick"), RecordsetKind::Table); });
     for (int i = 0; i < 13; ++i) {
         lblCountDownHours[i]->setCaption(QString());
-        if (!rs) continue;
         step([&] {
             rs->addNew();
             const QString date = txtCWDate[i]->text();
@@ -122,14 +122,17 @@ bool FrmChimewick::basSaveChimewicks() {
             rs->update();
         });
     }
-    if (rs) step([&] { rs->close(); });
-    if (ok) step([&] { db->commitTrans(); });
+    step([&] { rs->close(); });
+    step([&] { db->commitTrans(); });
     if (!ok) {
-        try {
-            db->rollback();
-        } catch (const RuntimeError&) {
+        rs.reset();
+        if (db) {
+            try {
+                db->rollback();
+            } catch (const RuntimeError&) {
+            }
         }
-        booDataChanged = true;  // nothing was stored: the rows are still unsaved
+        booDataChanged = changedBefore;  // nothing was stored
     }
     booCheckAlarms = true;
     return ok;

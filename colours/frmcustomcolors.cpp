@@ -233,6 +233,7 @@ void FrmCustomColors::cmdClearForm_Click() {
 }
 
 void mnuColorCustomModify_Click() {
+    OneBoxPerFailure action;
     ignoreErrors([] {
         if (!mdiChimewick().mnuColorCustom->isChecked()) mdiChimewick().mnuColorCustom_Click();
     });

@@ -222,6 +222,7 @@ void MdiChimewick::MDIForm_Load() {
     step([] { subApplyMDIProgramSettings(); });
     booCheckAlarms = true;
     startingUp = false;
+    MyDBProgramRunning();
 }
 
 void MdiChimewick::subCheckProgramFiles() {
@@ -283,7 +284,7 @@ void MdiChimewick::subSetDonotAskAnyMoreQuestions() {
             return;
         }
         rs->moveFirst();
-        mnuDonotAskAnyMoreQuestions->setChecked(lngNoNull(rs->field(QStringLiteral("booDonotAskAnyMore"))) != 0);
+        mnuDonotAskAnyMoreQuestions->setChecked(settingIsOn(rs->field(QStringLiteral("booDonotAskAnyMore"))));
         rs->close();
     } catch (const RuntimeError& e) {
         showError(QStringLiteral("subSetDonotAskAnyMoreQuestions"), e, true);
@@ -458,7 +459,10 @@ void MdiChimewick::subChimewickCaptionModify() {
             setCaption(name);
         }
     } catch (const RuntimeError& e) {
+        // The name, the title and the tip stay as they were; reading the
+        // name back would only report the same failure a second time.
         showError(QStringLiteral("subChimewickCaptionModify"), e, true);
+        return;
     }
     subRemoveTrayIcon();
     subChimewickCaption();

@@ -75,6 +75,7 @@ void MdiChimewick::mnuDonotAskAnyMoreQuestions_Click() {
 
 void MdiChimewick::colourScheme(int n) {
     static const char* const names[] = {"mnuColorRegular_Click", "mnuColorMatrix_Click", "mnuColorCustom_Click"};
+    OneBoxPerFailure action;  // the store and the custom colours' reload may meet the same file
     ignoreErrors([] { subUnloadOtherForms(); });
     mnuColorRegular->setChecked(n == 0);
     mnuColorMatrix->setChecked(n == 1);

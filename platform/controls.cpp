@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QPalette>
 #include <QValidator>
+#include <algorithm>
 
 #include "platform/services.h"
 #include "platform/variant.h"
@@ -99,32 +100,53 @@ void detachHandlers(QWidget* root) {
 // ---- TextBox -----------------------------------------------------------------
 
 namespace {
-// Filters and limits what the user types, pastes or drops. Qt runs it on
-// text set from code as well, which passes unchanged: were it refused, the
-// box would count as invalid and take the next typing past the limit.
+bool isLineBreak(QChar c) {
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar(0x0B) || c == QChar(0x0C) ||
+           c == QChar(0x85) || c == QChar(0x2028) || c == QChar(0x2029);
+}
+
+// Filters and limits what the user types, pastes or drops, as a single-line
+// box of the design does: only the first line of what comes in is taken,
+// each of its characters passes the box's key filter, and what would run
+// past the typing limit is cut off there. Qt runs the validator on text set
+// from code as well, which passes unchanged: were it refused, the box would
+// count as invalid and take the next typing past the limit.
 class TypingValidator : public QValidator {
 public:
     explicit TypingValidator(TextBox* box) : QValidator(box), box_(box) {}
     State validate(QString& input, int& pos) const override {
         if (box_->settingFromCode()) return Acceptable;
         const QString& before = box_->acceptedText();
-        if (box_->onKeyPress) {
-            // Filter only what is new: the common head and tail stay as they are.
-            int head = 0;
-            while (head < before.size() && head < input.size() && before[head] == input[head]) ++head;
-            int tail = 0;
-            while (tail < before.size() - head && tail < input.size() - head &&
+        // What came in: the text before the cursor that is new. What follows
+        // the cursor is the old text after the selection, as it was.
+        const int end = std::clamp(pos, 0, int(input.size()));
+        int tail = int(input.size()) - end;
+        if (tail > before.size() || input.right(tail) != before.right(tail)) {
+            tail = 0;
+            while (tail < before.size() && tail < input.size() &&
                    before[before.size() - 1 - tail] == input[input.size() - 1 - tail])
                 ++tail;
-            const QString inserted = input.mid(head, input.size() - head - tail);
-            const QString kept = box_->filterIncoming(inserted);
-            if (kept != inserted) {
-                input = input.left(head) + kept + input.right(tail);
-                pos = std::clamp(head + int(kept.size()), 0, int(input.size()));
-            }
         }
+        int head = 0;
+        while (head < before.size() - tail && head < input.size() - tail && before[head] == input[head]) ++head;
+        const QString inserted = input.mid(head, input.size() - head - tail);
+        QString kept = inserted;
+        const auto lineEnd = std::find_if(kept.cbegin(), kept.cend(), isLineBreak);
+        if (lineEnd != kept.cend()) kept.truncate(lineEnd - kept.cbegin());
+        kept = box_->filterIncoming(kept);
+        // A box that already holds more than its limit (text set from code)
+        // takes nothing that would make it longer still.
         const int limit = box_->typingLimit();
-        if (limit > 0 && input.size() > limit && input.size() > before.size()) return Invalid;
+        if (limit > 0) {
+            const int room = std::max(limit, int(before.size())) - head - tail;
+            if (kept.size() > room) kept.truncate(std::max(0, room));
+        }
+        if (kept != inserted) {
+            input = input.left(head) + kept + input.right(tail);
+            pos = head + int(kept.size());
+            // Nothing taken: the box stays as it was, and no change is raised.
+            if (input == before) return Invalid;
+        }
         return Acceptable;
     }
 

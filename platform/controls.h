@@ -1,7 +1,8 @@
 #pragma once
 // Controls with the behaviour the windows rely on:
 // - a text box raises its change event on every change of its text, also
-//   from code; its length limit limits typing and pasting, never what code
+//   from code; it holds one line: a paste or a drop keeps its first line, and
+//   its length limit stops typing and cuts a paste there, never what code
 //   writes; its lost-focus event means the focus went to another control of
 //   the program (not a message box or another application);
 // - a check box changed from code raises its click only when its value

@@ -9,6 +9,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/dbconnection.h"
 
@@ -27,6 +29,10 @@ QString cannotOpenText(const QString& path, const QString& why) {
                "The database engine cannot open the file '%1'. It is read-only, or you need permission to change its "
                "data (%2).")
         .arg(path, why);
+}
+
+QString systemError(int number) {
+    return QString::fromLocal8Bit(std::strerror(number)).toLower();
 }
 
 // ---- waiting for another program's lock ---------------------------------------
@@ -67,17 +73,24 @@ std::unique_ptr<Database> Database::open(const QString& path) {
     struct stat info {};
     // A folder, a pipe or anything else that is not a plain file is no
     // database file; a pipe would even block the open.
-    if (path.isEmpty() || ::stat(native.constData(), &info) != 0 || !S_ISREG(info.st_mode))
-        raise(dberr::FileNotFound, notFoundText(path));
+    if (path.isEmpty() || ::stat(native.constData(), &info) != 0) raise(dberr::FileNotFound, notFoundText(path));
+    if (S_ISDIR(info.st_mode))
+        raise(dberr::FileNotFound, notFoundText(path) + QStringLiteral(" A folder of that name stands in its place."));
+    if (!S_ISREG(info.st_mode))
+        raise(dberr::FileNotFound,
+              notFoundText(path) + QStringLiteral(" Something that is not a file stands in its place."));
     // Read-only by its permission bits or for this user. The bits count even
     // for root, who could write the file regardless.
     if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
         raise(dberr::CannotOpen, cannotOpenText(path, QStringLiteral("the file is read-only")));
+    // An unchangeable file (chattr +i) or a read-only mount refuses root too.
     if (::access(native.constData(), R_OK | W_OK) != 0)
-        raise(dberr::CannotOpen, cannotOpenText(path, QStringLiteral("no permission to read and write the file")));
+        raise(dberr::CannotOpen,
+              cannotOpenText(path, QStringLiteral("no permission to read and write the file, ") + systemError(errno)));
     const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
     if (::access(folder.constData(), W_OK | X_OK) != 0)
-        raise(dberr::CannotOpen, cannotOpenText(path, QStringLiteral("its folder is read-only")));
+        raise(dberr::CannotOpen,
+              cannotOpenText(path, QStringLiteral("its folder is read-only, ") + systemError(errno)));
     if (info.st_size == 0) raise(dberr::NotADatabase, badFormatText(path));
 
     sqlite3* handle = nullptr;

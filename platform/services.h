@@ -93,12 +93,15 @@ public:
 
 // ---- the rest of the run-time platform ---------------------------------------
 
-// Opens a web address in the desktop's browser, never through a shell;
-// false when the desktop could not start it.
+// Hands a web address to the desktop's opener, never through a shell, and
+// returns at once: false when it refuses the address or finds no opener.
+// Otherwise `failed` runs later, on the window thread, with the cause, if
+// the opener cannot be started or ends without opening the address; it is
+// the opener that is waited for, never the browser it hands the address to.
 class UrlOpener {
 public:
     virtual ~UrlOpener() = default;
-    virtual bool open(const QString& url) = 0;
+    virtual bool open(const QString& url, std::function<void(const QString& cause)> failed) = 0;
 };
 
 // Thrown by a test Process instead of ending the real process. It is not a

@@ -10,6 +10,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTimer>
 #include <cstdio>
 
@@ -141,13 +142,58 @@ public:
     }
 };
 
+// What xdg-open's exit status says went wrong.
+QString openerStatusText(int status) {
+    switch (status) {
+        case 1:
+            return QStringLiteral("it did not understand its command line");
+        case 2:
+            return QStringLiteral("it found nothing at that address");
+        case 3:
+            return QStringLiteral("no program is set up on this desktop to open web addresses");
+        case 4:
+            return QStringLiteral("the program it asked to open the address failed");
+        default:
+            return QStringLiteral("it failed");
+    }
+}
+
 // The desktop's opener gets the address as its one argument, with no shell
-// in between; anything that is not a web address never reaches it.
+// in between; anything that is not a web address never reaches it. The
+// opener is a child of the program, so its end is seen: it returns once it
+// has handed the address on, and a status other than 0 means that nothing
+// opened. Its end arrives as an event, so the windows go on meanwhile.
 class DesktopUrlOpener : public UrlOpener {
 public:
-    bool open(const QString& url) override {
+    bool open(const QString& url, std::function<void(const QString& cause)> failed) override {
         if (url.isEmpty() || webAddress(url) != url) return false;
-        return QProcess::startDetached(QStringLiteral("xdg-open"), {url});
+        const QString opener = QStringLiteral("xdg-open");
+        if (QStandardPaths::findExecutable(opener).isEmpty()) return false;
+        auto* p = new QProcess;
+        p->setProgram(opener);
+        p->setArguments({url});
+        // The browser it starts may inherit these and outlive it: nothing
+        // of the program's own is held open for it.
+        p->setStandardInputFile(QProcess::nullDevice());
+        p->setProcessChannelMode(QProcess::ForwardedChannels);
+        auto report = [p, failed = std::move(failed), opener](const QString& cause) {
+            p->disconnect();
+            p->deleteLater();
+            if (failed && !cause.isEmpty()) failed(QStringLiteral("%1: %2").arg(opener, cause));
+        };
+        QObject::connect(p, &QProcess::finished, p, [p, report](int status, QProcess::ExitStatus how) {
+            if (how == QProcess::CrashExit)
+                report(QStringLiteral("it stopped before it had opened the address"));
+            else
+                report(status == 0 ? QString()
+                                   : QStringLiteral("%1 (status %2)").arg(openerStatusText(status)).arg(status));
+        });
+        QObject::connect(p, &QProcess::errorOccurred, p, [p, report](QProcess::ProcessError e) {
+            if (e == QProcess::FailedToStart)
+                report(QStringLiteral("it could not be started (%1)").arg(p->errorString()));
+        });
+        p->start();
+        return true;
     }
 };
 

@@ -22,9 +22,11 @@ QString databasePath() {
 }
 
 namespace {
+bool programRunning = false;
+
 // A file that another program holds only keeps its statements waiting, and
 // they fail on their own; at start-up the probe must get an answer.
-std::unique_ptr<platform::Database> openOrEnd(bool mustAnswer) {
+std::unique_ptr<platform::Database> openOrEnd(bool mustAnswer, bool fatal) {
     QString path;
     try {
         path = databasePath();
@@ -34,6 +36,7 @@ std::unique_ptr<platform::Database> openOrEnd(bool mustAnswer) {
                                          QStringLiteral("Could not use '%1'; file already in use.").arg(path));
         return db;
     } catch (const platform::RuntimeError& e) {
+        if (!fatal) throw;
         auto& s = platform::services();
         s.dialogs->message({QStringLiteral("MyDB ERROR,\nFILE PATH:\n") + path + QStringLiteral("\nError #") +
                                 QString::number(e.number()) + QLatin1Char('\n') + e.description(),
@@ -47,15 +50,19 @@ std::unique_ptr<platform::Database> openOrEnd(bool mustAnswer) {
 }  // namespace
 
 std::unique_ptr<platform::Database> MyDB() {
-    return openOrEnd(false);
+    return openOrEnd(false, !programRunning);
+}
+
+void MyDBProgramRunning() {
+    programRunning = true;
 }
 
 void MyDBProbe() {
-    (void)openOrEnd(true);
+    (void)openOrEnd(true, true);
 }
 
 void MyDBClose() {
-    auto db = MyDB();
+    auto db = openOrEnd(false, true);
     try {
         db->close();
     } catch (const platform::RuntimeError& e) {
@@ -82,4 +89,5 @@ void resetModuleVariables() {
     booDataChanged = false;
     booSoundOn = false;
     lngWindowState = 0;
+    programRunning = false;
 }

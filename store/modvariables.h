@@ -32,13 +32,21 @@ extern int32_t lngWindowState;
 inline constexpr int kRows = 13;
 
 // A new connection to "chimewick.mdb" in the program folder on every call.
-// A file that is missing, is not a database or cannot be opened for reading
-// and writing shows the fatal messages and ends the process; a file another
-// program holds locked opens, and its statements fail after a bounded wait.
+// During start-up, a file that is missing, is not a database or cannot be
+// opened for reading and writing shows the fatal messages and ends the
+// process. Once the program runs (MyDBProgramRunning), the same failure is a
+// platform::RuntimeError naming the file and the cause, for the caller to
+// report like any failed statement: the program and what the user typed
+// stay. A file another program holds locked opens, and its statements fail
+// after a bounded wait.
 std::unique_ptr<platform::Database> MyDB();
+// Start-up is over: from now on MyDB reports a file it cannot open to its
+// caller instead of ending the program.
+void MyDBProgramRunning();
 // The start-up probe: as MyDB, and a file that stays locked is fatal too.
 void MyDBProbe();
-// Opens and closes the database once (shut-down).
+// Opens and closes the database once (shut-down); a file that cannot be
+// opened ends the process with MyDB's fatal messages, at any time.
 void MyDBClose();
 
 QString databasePath();

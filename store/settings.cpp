@@ -16,11 +16,6 @@ void applyPair(bool on, QAction* onItem, QAction* offItem, CheckBox* box) {
     box->setValue(on ? 1 : 0);
 }
 
-bool flag(const Variant& v) {
-    if (v.isNull()) return false;
-    return lngNoNull(v) != 0 || (v.kind() == Variant::Kind::Double && v.doubleValue() != 0);
-}
-
 // The first settings row's text field, or the fallback without a row.
 QString firstText(const char* sql, const char* field, const char* fallback) {
     auto rs = MyDB()->openRecordset(QString::fromLatin1(sql), RecordsetKind::Snapshot);
@@ -47,6 +42,15 @@ QString lastReadName;
 
 }  // namespace
 
+bool settingIsOn(const Variant& v) {
+    // The words another tool may have written for a flag, as the database
+    // itself takes them when a flag is stored.
+    const QString s = strNoNull(v);
+    for (const char* on : {"true", "yes", "on"})
+        if (s.compare(QLatin1String(on), Qt::CaseInsensitive) == 0) return true;
+    return dblNoNull(v) != 0;
+}
+
 void subApplyMDIProgramSettings() {
     try {
         auto rs = MyDB()->openRecordset(QStringLiteral("SELECT booTimeRow, booAlarmPopupForm, booSound, "
@@ -57,12 +61,12 @@ void subApplyMDIProgramSettings() {
         auto& b = frmChimewick();
         if (!rs->eof()) {
             rs->moveFirst();
-            applyPair(flag(rs->field(QStringLiteral("booTimeRow"))), m.mnuActivateTimeRow, m.mnuDeactivateTimeRow,
-                      b.chkTimeRow);
-            applyPair(flag(rs->field(QStringLiteral("booAlarmPopupForm"))), m.mnuPopupFormOn, m.mnuPopupFormOff,
+            applyPair(settingIsOn(rs->field(QStringLiteral("booTimeRow"))), m.mnuActivateTimeRow,
+                      m.mnuDeactivateTimeRow, b.chkTimeRow);
+            applyPair(settingIsOn(rs->field(QStringLiteral("booAlarmPopupForm"))), m.mnuPopupFormOn, m.mnuPopupFormOff,
                       b.chkShow);
-            applyPair(flag(rs->field(QStringLiteral("booSound"))), m.mnuSoundOn, m.mnuSoundOff, b.chkSoundOnOff);
-            applyPair(flag(rs->field(QStringLiteral("booMinimizeToTray"))), m.mnuMinimizedToTrayOn,
+            applyPair(settingIsOn(rs->field(QStringLiteral("booSound"))), m.mnuSoundOn, m.mnuSoundOff, b.chkSoundOnOff);
+            applyPair(settingIsOn(rs->field(QStringLiteral("booMinimizeToTray"))), m.mnuMinimizedToTrayOn,
                       m.mnuMinimizedToTrayOff, b.chkMinimizeToTray);
             rs->close();
         } else {

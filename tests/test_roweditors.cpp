@@ -406,6 +406,19 @@ TEST_F(RowEditorsTest, DesktopThatCannotOpenIsReportedInTheSameBox) {
     EXPECT_EQ(env->dialogs.shown[0].box.text,
               "cmdOpenURL_Click\n429\nThe desktop could not open the web address: https://example.org/");
     EXPECT_EQ(env->dialogs.shown[0].box.title, "");
+
+    // An opener that starts and then ends without opening: the same box, later.
+    env->url.fails = false;
+    env->dialogs.shown.clear();
+    board().cmdOpenURL_Click(0);
+    EXPECT_TRUE(env->dialogs.shown.empty());
+    env->url.openerFails("xdg-open: it failed (status 9)");
+    ASSERT_EQ(env->dialogs.shown.size(), 1u);
+    EXPECT_EQ(env->dialogs.shown[0].box.text,
+              "cmdOpenURL_Click\n429\nThe desktop could not open the web address: https://example.org/\n"
+              "xdg-open: it failed (status 9)");
+    EXPECT_EQ(env->dialogs.shown[0].box.title, "");
+    EXPECT_FALSE(booDataChanged);
 }
 
 TEST_F(RowEditorsTest, RowButtonsOutsideTheRowsShowTheirErrorBoxes) {

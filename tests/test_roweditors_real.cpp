@@ -13,6 +13,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "board/frmeditwavefilenamepath.h"
 #include "platform/services.h"
@@ -45,6 +46,28 @@ protected:
         qputenv("PATH", QFile::encodeName(dir.path()) + ":" + oldPath);
     }
     void TearDown() override { qputenv("PATH", oldPath); }
+    // A stand-in that records its arguments as the first one does, then
+    // waits until the test lets it go, marks that it is ending, and ends
+    // with `status`.
+    void gatedStandIn(int status) {
+        QFile::remove(record);
+        QFile::remove(gate());
+        QFile::remove(ending());
+        QFile f(dir.filePath("xdg-open"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(
+            "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$0.tmp\"\n"
+            "mv \"$0.tmp\" \"" +
+            QFile::encodeName(record) +
+            "\"\n"
+            "i=0; while [ ! -e \"" +
+            QFile::encodeName(gate()) +
+            "\" ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i+1)); done\n"
+            ": > \"" +
+            QFile::encodeName(ending()) + "\"\nexit " + QByteArray::number(status) + "\n");
+    }
+    QString gate() const { return dir.filePath("go"); }
+    QString ending() const { return dir.filePath("ending"); }
     // What the stand-in received, once it has run (the opener does not wait for it).
     QStringList received(int waitMs = 20000) {
         QDeadlineTimer deadline(waitMs);
@@ -62,18 +85,72 @@ TEST_F(StandInOpener, ReceivesExactlyTheAddressAsOneArgumentWithoutAShell) {
     auto opener = platform::makeDesktopUrlOpener();
     // Shell characters would split or run something if a shell saw them.
     const QString url = "https://example.org/a?b=1&c=2;touch%20x$(id)'q'";
-    ASSERT_TRUE(opener->open(url));
+    ASSERT_TRUE(opener->open(url, {}));
     EXPECT_EQ(received(), (QStringList{"1", url}));
 
     // Anything that is not a web address never reaches the desktop.
     QFile::remove(record);
-    EXPECT_FALSE(opener->open("file:///etc/passwd"));
-    EXPECT_FALSE(opener->open("example.org"));  // the rule's result is what is opened
+    EXPECT_FALSE(opener->open("file:///etc/passwd", {}));
+    EXPECT_FALSE(opener->open("example.org", {}));  // the rule's result is what is opened
     EXPECT_TRUE(received(500).isEmpty());
 
     // No opener on the PATH at all: a failure, not a success.
     qputenv("PATH", "/nonexistent");
-    EXPECT_FALSE(opener->open(url));
+    EXPECT_FALSE(opener->open(url, {}));
+}
+
+TEST_F(StandInOpener, TheOpenersEndArrivesLaterAndAFailedOpenShowsTheOpenButtonsBox) {
+    struct Case {
+        int status;
+        const char* cause;  // "": nothing to report
+    };
+    const Case cases[] = {
+        {0, ""},
+        {3, "no program is set up on this desktop to open web addresses (status 3)"},
+        {4, "(status 4)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        resetModuleVariables();
+        TestEnv env;
+        env.writeFile("alarm.wav", "RIFF");
+        auto real = platform::makeDesktopUrlOpener();
+        platform::services().url = real.get();
+        mdiChimewick();
+        gatedStandIn(c.status);
+        frmChimewick().txtURL[0]->setText("https://example.org/page");
+        frmChimewick().cmdOpenURL[0]->click();
+
+        // The click is over while the opener still runs: nothing waited for it.
+        EXPECT_EQ(received(), (QStringList{"1", "https://example.org/page"}));
+        EXPECT_TRUE(env.dialogs.shown.empty());
+        EXPECT_FALSE(QFile::exists(ending()));
+
+        QFile(gate()).open(QIODevice::WriteOnly);
+        // A failure's box is waited for. A successful open shows nothing:
+        // once the opener has ended, its end gets a second to arrive.
+        QDeadlineTimer deadline(30000);
+        std::optional<QDeadlineTimer> settling;
+        while (env.dialogs.shown.empty() && !deadline.hasExpired() && !(settling && settling->hasExpired())) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            if (!*c.cause && !settling && QFile::exists(ending())) settling = QDeadlineTimer(1000);
+        }
+        if (!*c.cause) {
+            EXPECT_TRUE(env.dialogs.shown.empty());
+        } else {
+            ASSERT_EQ(env.dialogs.shown.size(), 1u);
+            const auto& box = env.dialogs.shown[0].box;
+            EXPECT_TRUE(box.text.startsWith(
+                "cmdOpenURL_Click\n429\nThe desktop could not open the web address: https://example.org/page\n"))
+                << box.text.toStdString();
+            EXPECT_TRUE(box.text.contains(c.cause)) << box.text.toStdString();
+            EXPECT_EQ(box.title, "");
+            EXPECT_EQ(box.buttons, platform::Buttons::Ok);
+        }
+        platform::destroyAllForms();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    resetModuleVariables();
 }
 
 TEST(SoundTestOnTheServer, DefaultPathThenSoundTestPlaysTheShippedChime) {

@@ -11,6 +11,7 @@
 #include "platform/controls.h"
 #include "platform/database.h"
 #include "store/modvariables.h"
+#include "store/settings.h"
 #include "tests/support/program.h"
 
 using namespace testing_support;
@@ -366,6 +367,37 @@ TEST_F(SettingsTest, QuestionReaderTicksForAnyNonZeroValue) {
     env->sql("DELETE FROM tblprogramsetting;");
     frame().subSetDonotAskAnyMoreQuestions();
     EXPECT_FALSE(item->isChecked());
+    EXPECT_TRUE(env->dialogs.shown.empty());
+}
+
+TEST_F(SettingsTest, OnOffSettingsStoredAsTextReadAlikeForEveryPairAndTheQuestion) {
+    // Another tool may have written a flag as a word or as a number's text.
+    struct Case {
+        const char* value;
+        bool on;
+    };
+    const Case cases[] = {
+        {"'TRUE'", true}, {"'true'", true}, {"' True '", true}, {"'Yes'", true},    {"'on'", true},
+        {"'-1'", true},   {"-1", true},     {"1", true},        {"'FALSE'", false}, {"'false'", false},
+        {"'No'", false},  {"'0'", false},   {"0", false},       {"NULL", false},    {"'maybe'", false},
+    };
+    auto* question = frame().mnuDonotAskAnyMoreQuestions;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        for (const Pair& p : kPairs) {
+            (board().*p.box)->setValue(c.on ? 0 : 1);
+            env->sql(QStringLiteral("UPDATE tblprogramsetting SET %1 = %2;").arg(p.field, c.value));
+        }
+        question->setChecked(!c.on);
+        env->sql(QStringLiteral("UPDATE tblprogramsetting SET booDonotAskAnyMore = %1;").arg(c.value));
+        subApplyMDIProgramSettings();
+        frame().subSetDonotAskAnyMoreQuestions();
+        for (const Pair& p : kPairs) {
+            SCOPED_TRACE(p.field);
+            expectPairShows(p, c.on);
+        }
+        EXPECT_EQ(question->isChecked(), c.on);
+    }
     EXPECT_TRUE(env->dialogs.shown.empty());
 }
 

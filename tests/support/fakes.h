@@ -124,12 +124,22 @@ private:
 
 class FakeUrl : public platform::UrlOpener {
 public:
-    bool open(const QString& url) override {
+    bool open(const QString& url, std::function<void(const QString&)> failed) override {
         opened << url;
-        return !fails;
+        if (fails) return false;
+        pending.push_back(std::move(failed));
+        return true;
+    }
+    // The opener of every address still open ends without opening it.
+    void openerFails(const QString& cause) {
+        auto ending = std::move(pending);
+        pending.clear();
+        for (auto& f : ending)
+            if (f) f(cause);
     }
     QStringList opened;
-    bool fails = false;  // the desktop cannot start its browser
+    bool fails = false;  // the desktop finds no opener
+    std::vector<std::function<void(const QString&)>> pending;
 };
 
 class FakeProcess : public platform::Process {
