@@ -127,6 +127,7 @@ void FrmChimewick::buildRows() {
 
         auto* m24 = make<Label>(s, 600, top, 255, 255);
         m24->setCaption(QStringLiteral("24"));
+        m24->setOpaque(true);
         setForeColor(m24, 0xC000C0);
         setToolTipText(m24, QStringLiteral("This row is working on a 24 hour clock cycle."));
         m24->hide();
@@ -349,7 +350,8 @@ void FrmChimewick::setTabOrder() {
           static_cast<QWidget*>(txtJumpDay), static_cast<QWidget*>(txtJumpHour), static_cast<QWidget*>(txtJumpMinutes),
           static_cast<QWidget*>(txtSoundOffTimes), static_cast<QWidget*>(cmdSnooze)})
         order.push_back(w);
-    for (size_t k = 1; k < order.size(); ++k) QWidget::setTabOrder(order[k - 1], order[k]);
+    // The row buttons and the clear-board button follow, row by row.
+    platform::setTabOrder(widget(), order);
 }
 
 // ---- the window's own events -----------------------------------------------

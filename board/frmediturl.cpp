@@ -15,8 +15,7 @@ FrmEditURL::FrmEditURL() : RowEditor("frmEditURL", QStringLiteral("Editing URL R
     txtEditURL = makeBox();
     cmdApply = addButton(8625, 570, pictures::applyButton(), 0x80FF80, "Apply your changes.");
     cmdClearForm = addButton(9210, 570, pictures::clearWritingButton(), 0x8080FF, "Clear writing box.");
-    QWidget::setTabOrder(txtEditURL, cmdApply);
-    QWidget::setTabOrder(cmdApply, cmdClearForm);
+    setTabOrder(widget(), {txtEditURL, cmdApply, cmdClearForm});
 
     cmdApply->onClick = [this] { cmdApply_Click(); };
     cmdClearForm->onClick = [this] { cmdClearForm_Click(); };

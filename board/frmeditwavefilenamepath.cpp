@@ -21,10 +21,7 @@ FrmEditWAVEFileNamePath::FrmEditWAVEFileNamePath()
     cmdDefaultPath =
         addButton(9615, 360, pictures::defaultPathButton(), -1, "Default Application Path & alarm.wav naming scheme.");
     cmdSoundTest = addButton(9990, 360, pictures::soundTestButton(), 0x80FF, "Sound Test of your path.");
-    QWidget::setTabOrder(txtEditWAVEFileNamePath, cmdApply);
-    QWidget::setTabOrder(cmdApply, cmdClearForm);
-    QWidget::setTabOrder(cmdClearForm, cmdDefaultPath);
-    QWidget::setTabOrder(cmdDefaultPath, cmdSoundTest);
+    setTabOrder(widget(), {txtEditWAVEFileNamePath, cmdApply, cmdClearForm, cmdDefaultPath, cmdSoundTest});
 
     cmdApply->onClick = [this] { cmdApply_Click(); };
     cmdClearForm->onClick = [this] { cmdClearForm_Click(); };

@@ -122,7 +122,7 @@ FrmCustomColors::FrmCustomColors() : Form("frmCustomColors", new QWidget()) {
     for (int k : kScreenOrder) order.push_back(txtCustomColours[k]);
     for (int k : kScreenOrder) order.push_back(cmdColorPicker[k]);
     for (QWidget* b : {cmdShowLegend, cmdApply, cmdClearForm}) order.push_back(b);
-    for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+    setTabOrder(w, order);
 
     addSideWindow(mdiChimewick().mdiArea(), *this, 6000, 435, [] { frmCustomColors.unload(); });
 }

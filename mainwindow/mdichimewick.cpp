@@ -337,10 +337,14 @@ void MdiChimewick::MDIForm_Unload() {
 
 void MdiChimewick::subMinimizeToTray(bool booHide, const QString& strMessage) {
     Tray& tray = *services().tray;
-    // Without a notification area a hidden frame could never come back.
-    if (booHide && tray.available()) {
+    if (booHide) {
         lngWindowState = 1;
-        ignoreErrors([this] { hide(); });
+        // Without a notification area a hidden frame could never come back:
+        // it goes to the task bar instead.
+        if (tray.available())
+            ignoreErrors([this] { hide(); });
+        else
+            ignoreErrors([this] { setWindowState(1); });
     }
     // The alarm tip must not wait on a message box before the sound: a name
     // that cannot be read now is the one read last.

@@ -16,17 +16,31 @@ std::vector<std::function<void(Form*)>>& forgetHooks() {
 void forget(Form* f) {
     for (auto& h : forgetHooks()) h(f);
 }
+bool takesTabFocus(const QWidget* window, const QWidget* w) {
+    return window->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus);
+}
 // A window that opens gives the focus to its first control in tab order, so
 // that control's focus event runs.
 void focusFirstControl(QWidget* window) {
     for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
-        if (window->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(window)) {
+        if (takesTabFocus(window, w) && w->isEnabled() && w->isVisibleTo(window)) {
             w->setFocus(Qt::TabFocusReason);
             return;
         }
     }
 }
 }  // namespace
+
+void setTabOrder(QWidget* window, const std::vector<QWidget*>& first) {
+    // The focus chain starts in the order the controls were made, so any
+    // control left out would stand wherever it was made: ahead of the
+    // listed ones or among them.
+    std::vector<QWidget*> order = first;
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        if (takesTabFocus(window, w) && std::find(first.begin(), first.end(), w) == first.end()) order.push_back(w);
+    }
+    for (size_t k = 1; k < order.size(); ++k) QWidget::setTabOrder(order[k - 1], order[k]);
+}
 
 // Watches the frame widget for state and size changes made outside the
 // form's own setters (the user, the window manager).
@@ -173,11 +187,13 @@ int Form::widthTwips() const {
 void Form::show() {
     const bool opening = !frame()->isVisible();
     frame()->show();
-    if (!side_) return;
-    // Showing a side window that is open only brings it forward.
-    auto* sub = static_cast<QMdiSubWindow*>(frame());
-    if (sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
-    sub->raise();
+    auto* sub = qobject_cast<QMdiSubWindow*>(frame());
+    if (!sub) return;
+    if (side_) {
+        // Showing a side window that is open only brings it forward.
+        if (sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
+        sub->raise();
+    }
     if (opening && !widget_->focusWidget()) focusFirstControl(widget_);
 }
 void Form::hide() {

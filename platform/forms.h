@@ -30,8 +30,8 @@ public:
     void setWidthTwips(int twips);
     int heightTwips() const;
     int widthTwips() const;
-    // A side window that opens is activated and gives the focus to its first
-    // control in tab order.
+    // A window of the frame's document area that opens gives the focus to
+    // its first control in tab order; a side window is also activated.
     void show();
     void hide();
     bool visible() const;
@@ -86,6 +86,11 @@ private:
 // and caption around it, at (leftTwips, topTwips) in the area, and is never
 // maximised along with a maximised board. Its close box runs `unload`.
 QMdiSubWindow* addSideWindow(QMdiArea* area, Form& form, int leftTwips, int topTwips, std::function<void()> unload);
+
+// A window's tab order: `first` in the order given, then every other
+// control of the window that takes the focus, in the order they were made.
+// The window's first control in tab order is first[0].
+void setTabOrder(QWidget* window, const std::vector<QWidget*>& first);
 
 // The loaded windows, first loaded first.
 std::vector<Form*>& loadedForms();

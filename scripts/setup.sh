@@ -9,7 +9,7 @@ PACKAGES=(
   libsqlite3-dev libsndfile1-dev libpulse-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   pulseaudio pulseaudio-utils sox
-  xvfb xauth x11-utils x11-apps xdotool libfaketime imagemagick openbox trayer
+  xvfb xauth x11-utils x11-apps xdotool libfaketime imagemagick openbox trayer sqlite3
   fonts-liberation fontconfig locales
 )
 

@@ -78,6 +78,7 @@ TEST_F(PainterTest, EachSchemePaintsTheNamedPlacesAndLoadsItsPicture) {
         {2, 0x00FFFF, 0x400000, 0x80FF, 0x00FFFF, "backgroundcustom.bmp"},
         {0, 0x0, 0xFFFFFF, 0x0, 0xC000C0, "backgroundregular.bmp"},
     };
+    board().lbl24[4]->show();  // row 5 rings every day
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         lngCustomColours01 = 0x123;  // not stored: the custom reload replaces it
@@ -131,6 +132,19 @@ TEST_F(PainterTest, EachSchemePaintsTheNamedPlacesAndLoadsItsPicture) {
         EXPECT_EQ(at(img, in(b.lblRowNumber[4], QPoint(3, 3))), rgb(c.B));
         EXPECT_EQ(at(img, in(b.txtCWDetails[4], QPoint(b.txtCWDetails[4]->width() - 5, 6))), rgb(c.B));
         EXPECT_EQ(at(img, in(b.lblUrlToolTip[4], QPoint(1, 1))), rgb(0x80FFFF));
+        // The "24" marker is opaque too: B above and below its text, which
+        // shows between (its right edge lies under the date box).
+        const QRect marker = b.lbl24[4]->rect().adjusted(0, 0, -2, 0);
+        int inText = 0;
+        for (int y = marker.top(); y <= marker.bottom(); ++y)
+            for (int x = marker.left(); x <= marker.right(); ++x) {
+                const QRgb px = at(img, in(b.lbl24[4], QPoint(x, y)));
+                if (y == marker.top() || y == marker.bottom())
+                    EXPECT_EQ(px, rgb(c.B)) << x << "," << y;
+                else if (px != rgb(c.B))
+                    ++inText;
+            }
+        EXPECT_GT(inText, 0) << "the caption shows";
         EXPECT_EQ(at(frameImage(), QPoint(5, 5)), at(pic, QPoint(5, 5)));
     }
 }

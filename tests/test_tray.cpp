@@ -108,8 +108,11 @@ TEST_F(TrayTest, RightButtonOpensTheProgramMenu) {
 
 TEST_F(TrayTest, WithoutANotificationAreaTheFrameIsNeverHidden) {
     env->tray.hasArea = false;
-    frame().mnuMinimizeToTrayNow_Click();
+    frame().mnuMinimizeToTrayNow_Click();  // to the task bar instead
     EXPECT_TRUE(frame().visible());
+    EXPECT_EQ(frame().windowState(), 1);
+    EXPECT_EQ(lngWindowState, 1);
+    frame().setWindowState(0);
     frame().setWindowState(1);
     EXPECT_TRUE(frame().visible());
     EXPECT_EQ(frame().windowState(), 1);
