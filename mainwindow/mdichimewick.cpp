@@ -389,7 +389,10 @@ void MdiChimewick::MDIForm_Resize() {
         if (lngWindowState == 0 || lngWindowState == 2) {
             booCheckAlarms = true;
         } else if (lngWindowState == 1) {
-            if (frmChimewick().chkMinimizeToTray->value() != 0) {
+            // Without a notification area there is nothing to hide into: the
+            // frame stays minimised and the icon keeps its tip (an alarm
+            // notice included).
+            if (frmChimewick().chkMinimizeToTray->value() != 0 && services().tray->available()) {
                 subRemoveTrayIcon();
                 subMinimizeToTray(true, QString());
             }
