@@ -37,10 +37,10 @@ await_sound 9.5
 FIRST=$(heard)
 echo "first alarm heard: $FIRST s"
 
-# The clock set back by a day, to 20 s before Mar 04 09:00, while the play
+# The clock set back by a day, to 45 s before Mar 04 09:00, while the play
 # ends; the row rings again at that day's 09:00.
 ALARM=$((ALARM - 86400))
-set_clock 20
+set_clock 45
 await_sound "$(awk -v f="$FIRST" 'BEGIN { print f + 3 }')"
 SECOND="$SHOTS/clock-set-back-second-play.png"
 import -window root "$SECOND"
