@@ -61,8 +61,8 @@ protected:
                 edited = true;
             }
         }
-        EXPECT_EQ(setBack, c.from != nullptr) << "the clock never showed " << c.from;
-        EXPECT_EQ(edited, c.editAt != nullptr) << "the clock never showed " << c.editAt;
+        EXPECT_EQ(setBack, c.from != nullptr) << "the clock never showed the set-back's start";
+        EXPECT_EQ(edited, c.editAt != nullptr) << "the clock never showed the edit's time";
     }
     void runTable(const std::vector<Case>& cases) {
         for (const Case& c : cases) {
