@@ -1,6 +1,7 @@
 // The alarm engine: the clock timer's tick, once a second. Each row moment
-// the clock passes trips once, on time or up to five minutes late in real
-// time, whatever the wall clock does.
+// the clock passes trips, on time or up to five minutes late in real time;
+// a clock set back shows a moment again, and it rings again only when the
+// clock went back by half a day or more (engine::trippedMoment).
 
 #include <limits>
 
@@ -68,7 +69,7 @@ void FrmChimewick::tmrChimewick_Timer() {
         w.time = strCWTime[i];
         const Commit& c = commits_[i];
         w.from = c.at.valid() && c.date == w.date && c.time == w.time ? c.at : tick;
-        w.lastTripped = QDateTime();
+        w.lastTrip = engine::Trip{};
     }
 
     bool tripped = false;
@@ -101,7 +102,7 @@ void FrmChimewick::tmrChimewick_Timer() {
             // A trip needs no tick in second 00: a moment the clock passed
             // since the row was last looked at trips if it is not too late.
             const RowWatch& w = watch_[i];
-            if (const auto m = engine::trippedMoment(moment, rm.daily, w.from, tick, w.lastTripped)) {
+            if (const auto m = engine::trippedMoment(moment, rm.daily, w.from, tick, w.lastTrip)) {
                 trippedFor[i] = *m;
                 intSoundRow = int16_t(i);
                 tripped = true;
@@ -125,7 +126,7 @@ void FrmChimewick::tmrChimewick_Timer() {
     // from here and cannot trip the same moment again.
     for (int i = 0; i < 13; ++i) {
         watch_[i].from = tick;
-        if (trippedFor[i].isValid()) watch_[i].lastTripped = trippedFor[i];
+        if (trippedFor[i].isValid()) watch_[i].lastTrip = {trippedFor[i], tick.elapsedMs};
     }
     if (!tripped) {
         booCheckAlarms = false;

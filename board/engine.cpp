@@ -57,10 +57,12 @@ long long lateSeconds(const QDateTime& moment, const ClockPoint& from, const Clo
 }
 
 std::optional<QDateTime> trippedMoment(const QDateTime& moment, bool daily, const ClockPoint& from,
-                                       const ClockPoint& now, const QDateTime& lastTripped) {
+                                       const ClockPoint& now, const Trip& last) {
+    const auto shownAgainSoon = [&](const QDateTime& m) {
+        return last.valid() && m == last.moment && now.elapsedMs - last.elapsedMs < kRepeatBlockSeconds * 1000;
+    };
     const auto trips = [&](const QDateTime& m) {
-        return m >= from.wall && m <= now.wall && lateSeconds(m, from, now) <= kLateTripSeconds &&
-               (!lastTripped.isValid() || m > lastTripped);
+        return m >= from.wall && m <= now.wall && lateSeconds(m, from, now) <= kLateTripSeconds && !shownAgainSoon(m);
     };
     if (trips(moment)) return moment;
     if (daily && from.wall.date() != now.wall.date()) {  // only a span over midnight reaches yesterday

@@ -39,13 +39,35 @@ QDateTime wallTime(const QDate& d, const QTime& t);
 // makes it late only by the time since it was last looked at.
 long long lateSeconds(const QDateTime& moment, const ClockPoint& from, const ClockPoint& now);
 
+// A row's last trip: the moment it tripped for, and the real time it tripped.
+struct Trip {
+    QDateTime moment;
+    qint64 elapsedMs = 0;
+    bool valid() const { return moment.isValid(); }
+};
+
+// Real seconds for which a tripped moment stays silent should the wall
+// clock show it again: half a day.
+inline constexpr long long kRepeatBlockSeconds = 12 * 3600;
+
 // The moment a row trips at this tick, if any. A dated row names one moment;
 // a 24-hour row names its time of day today (`moment`) and yesterday. A
 // moment trips when the wall clock reached it between `from` (the last look
 // at the row, or its commit) and `now`, both included, at most
-// kLateTripSeconds late, and when it lies after the moment the row last
-// tripped for, so no moment trips twice, whatever the wall clock does.
+// kLateTripSeconds late.
+//
+// The wall clock shows a moment a second time only when it was set back, and
+// the real time between the two showings is how far it went back. So the
+// row's last trip keeps that one moment silent for kRepeatBlockSeconds of
+// real time: a clock put back by minutes or hours (a drifted clock put
+// right, the hour repeated when summer time ends, a zone change) does not
+// ring a moment twice, and the tick that shares the trip's second does not
+// either. A clock put back by a day or a week (one that ran days ahead put
+// right) rings every moment it then shows, each day's moment of a 24-hour
+// row and its own moment again included. A dated row is no exception: after
+// such a set-back it counts down to its moment again, and it rings when the
+// clock shows it, as the user who set it for that date expects.
 std::optional<QDateTime> trippedMoment(const QDateTime& moment, bool daily, const ClockPoint& from,
-                                       const ClockPoint& now, const QDateTime& lastTripped);
+                                       const ClockPoint& now, const Trip& last);
 
 }  // namespace engine

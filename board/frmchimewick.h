@@ -138,11 +138,11 @@ private:
     void fillOrEmptyOnDoubleClick(int Index, platform::TextBox* box, QString& committed, int16_t Mode);
     // Trip bookkeeping per row: the committed texts as the engine last saw
     // them, the clock point its moments are counted from (its commit, or the
-    // last tick that looked at it), and the latest moment it tripped for.
+    // last tick that looked at it), and its last trip.
     struct RowWatch {
         QString date, time;
         engine::ClockPoint from;
-        QDateTime lastTripped;
+        engine::Trip lastTrip;
     };
     RowWatch watch_[13];
     // The texts and clock of each row's last noted commit.

@@ -79,7 +79,7 @@ ScopedZone::~ScopedZone() {
 }
 
 void EngineTest::SetUp() {
-    zone_.emplace("Europe/Berlin");
+    zone_.emplace(zoneName_);
     ProgramTest::SetUp();
     start();
     board().tmrChimewick_Timer();  // the first tick after start-up
@@ -92,8 +92,9 @@ void EngineTest::TearDown() {
     zone_.reset();
 }
 
-void EngineTest::restart() {
+void EngineTest::restart(const char* zone) {
     TearDown();
+    zoneName_ = zone;
     SetUp();
 }
 

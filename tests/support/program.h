@@ -61,12 +61,13 @@ class EngineTest : public ProgramTest {
 protected:
     void SetUp() override;
     void TearDown() override;
-    // A fresh program for the next case of a table.
-    void restart();
+    // A fresh program for the next case of a table, in the given zone.
+    void restart(const char* zone = "Europe/Berlin");
     QString caption(int i);
     long colour(int i);
 
 private:
+    const char* zoneName_ = "Europe/Berlin";
     std::optional<ScopedZone> zone_;
 };
 
