@@ -155,8 +155,7 @@ void FrmChimewick::tmrChimewick_Timer() {
                 tmrAlarmSound->setEnabled(true);
                 doEvents();
             }
-            services().sound->beep();
-            subPlayRowSound(intSoundRow);
+            subSoundAlarm();
         }
     } catch (const std::exception&) {
     }
