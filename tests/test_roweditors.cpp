@@ -268,9 +268,12 @@ TEST_F(RowEditorsTest, TypingStopsAt200ButALongerStoredValueIsNeverCut) {
     EXPECT_EQ(board().txtWAVEFileNamePath[0]->text().size(), 220);
 }
 
-TEST_F(RowEditorsTest, SoundTestExplainsAnEmptyOrMissingPathAndPlaysAPresentOne) {
+TEST_F(RowEditorsTest, SoundTestExplainsAnEmptyMissingOrUnplayablePathAndPlaysAPresentOne) {
     env->writeFile("chime.wav", QByteArray("RIFF"));
     const QString present = env->folder() + "/chime.wav", missing = env->folder() + "/gone.wav";
+    const QString undecodable = env->folder() + "/picture.png";
+    env->writeFile("picture.png", QByteArray("\x89PNG\r\n\x1a\n", 8));
+    env->sound.unplayable << undecodable;
     board().cmdSoundRow_Click(0);
     auto& w = frmEditWAVEFileNamePath();
     struct Case {
@@ -289,6 +292,8 @@ TEST_F(RowEditorsTest, SoundTestExplainsAnEmptyOrMissingPathAndPlaysAPresentOne)
          "PATH NOT FOUND",
          {}},
         {" " + present, {}, {}, present},
+        // Present, but nothing the player can play: said like a missing file, with why.
+        {undecodable, "Cannot play the file:\r\n" + undecodable + "\r\nit holds no sound", "CANNOT PLAY THE FILE", {}},
     };
     env->writeFile(".hidden.wav", QByteArray("RIFF"));
     for (const Case& c : cases) {
