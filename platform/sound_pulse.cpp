@@ -285,6 +285,40 @@ PlayResult play(Source src, const QString& what, std::shared_ptr<Playback>& curr
     return fail(Outcome::NoSound, "the sound server did not answer in time");
 }
 
+// The frames of an ADPCM WAV file's sound: its "fact" chunk's sample count,
+// when that ends inside the file's last block. An encoder fills the last
+// block up to its full size, and libsndfile counts the whole block as
+// frames; what lies past the declared count is padding, not sound
+// (libsndfile's own MS ADPCM encoder leaves the samples of the block before
+// there, which would play as a stray piece of tone after a short silence).
+// Writers do not all fill the chunk in rightly, so a count that would cut
+// more than that padding is not believed.
+sf_count_t soundFrames(const QString& path, const SF_INFO& info) {
+    const int subtype = info.format & SF_FORMAT_SUBMASK;
+    if (subtype != SF_FORMAT_IMA_ADPCM && subtype != SF_FORMAT_MS_ADPCM) return info.frames;
+    const auto le = [](const QByteArray& b, int at, int bytes) {
+        quint32 v = 0;
+        for (int i = bytes - 1; i >= 0; --i) v = v << 8 | uchar(b.at(at + i));
+        return v;
+    };
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return info.frames;
+    const QByteArray head = f.read(12);
+    if (head.size() < 12 || !head.startsWith("RIFF") || head.mid(8, 4) != "WAVE") return info.frames;
+    std::optional<quint32> perBlock, declared;
+    for (int chunk = 0; chunk < 64 && !(perBlock && declared); ++chunk) {  // the chunks before the data
+        const QByteArray h = f.read(8);
+        if (h.size() < 8 || h.startsWith("data")) break;
+        const quint32 size = le(h, 4, 4);
+        const QByteArray body = f.read(std::min<qint64>(size, 20));
+        if (h.startsWith("fmt ") && body.size() >= 20) perBlock = le(body, 18, 2);  // wSamplesPerBlock
+        if (h.startsWith("fact") && body.size() >= 4) declared = le(body, 0, 4);
+        if (!f.seek(f.pos() - body.size() + qint64(size) + (size & 1))) break;
+    }
+    if (!perBlock || !declared || *declared == 0 || sf_count_t(*declared) >= info.frames) return info.frames;
+    return info.frames - sf_count_t(*declared) < sf_count_t(*perBlock) ? sf_count_t(*declared) : info.frames;
+}
+
 // A file through libsndfile; a source without frames, saying why, when it
 // cannot be decoded.
 Source openFile(const QString& path) {
@@ -313,11 +347,16 @@ Source openFile(const QString& path) {
         none.unplayable = "it holds no sound";
         return none;
     }
+    const sf_count_t frames = soundFrames(path, info);
     Source src;
     src.rate = info.samplerate;
     src.channels = info.channels;
-    src.frames = info.frames;
-    src.read = [file](float* out, sf_count_t frames) { return sf_readf_float(file.get(), out, frames); };
+    src.frames = frames;
+    src.read = [file, left = frames](float* out, sf_count_t want) mutable {
+        const sf_count_t got = sf_readf_float(file.get(), out, std::min(want, left));
+        if (got > 0) left -= got;
+        return got;
+    };
     return src;
 }
 

@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -56,20 +57,34 @@ double loudSeconds(const std::vector<int16_t>& s) {
     return double(loud) / 100.0;
 }
 
-// A 16-bit mono tone at 44100 Hz.
-bool writeTone(const QString& path, double seconds, double hz) {
+// A tone with 5 ms fades, 16-bit mono at 44100 Hz unless told.
+bool writeTone(const QString& path, double seconds, double hz, int subtype = SF_FORMAT_PCM_16, int channels = 1,
+               int rate = 44100) {
     SF_INFO info{};
-    info.samplerate = 44100;
-    info.channels = 1;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    info.samplerate = rate;
+    info.channels = channels;
+    info.format = SF_FORMAT_WAV | subtype;
     SNDFILE* f = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
     if (!f) return false;
-    const int frames = int(seconds * info.samplerate);
-    std::vector<float> data(static_cast<size_t>(frames));
-    for (int i = 0; i < frames; ++i)
-        data[size_t(i)] = float(0.5 * std::sin(2.0 * std::numbers::pi * hz * i / info.samplerate));
+    const int frames = int(seconds * rate);
+    const int fade = rate / 200;
+    std::vector<float> data(static_cast<size_t>(frames) * size_t(channels));
+    for (int i = 0; i < frames; ++i) {
+        const double gain = std::min({1.0, double(i) / fade, double(frames - 1 - i) / fade});
+        const float v = float(0.5 * gain * std::sin(2.0 * std::numbers::pi * hz * i / rate));
+        for (int c = 0; c < channels; ++c) data[size_t(i) * size_t(channels) + size_t(c)] = v;
+    }
     const bool ok = sf_writef_float(f, data.data(), frames) == frames;
     return sf_close(f) == 0 && ok;
+}
+
+// Seconds from the first to the last loud sample.
+double loudSpan(const std::vector<int16_t>& s) {
+    const auto loud = [](int16_t v) { return std::abs(v) > 1000; };
+    const auto first = std::find_if(s.begin(), s.end(), loud);
+    if (first == s.end()) return 0;
+    const auto last = std::find_if(s.rbegin(), s.rend(), loud);
+    return double(std::distance(first, last.base())) / kRecordRate;
 }
 
 QByteArray fileBytes(const QString& path) {
@@ -269,6 +284,22 @@ TEST_F(SoundPlay, ARefusedConnectionIsTriedAgainForAboutASecond) {
     rec.stop();
     EXPECT_TRUE(r.played()) << r.reason.toStdString();
     EXPECT_NEAR(loudSeconds(rec.samples()), 0.5, 0.1);
+}
+
+// A block-encoded file plays for the length its header declares: what
+// fills its last block is not played after the sound.
+TEST_F(SoundPlay, AnAdpcmFilePlaysForItsDeclaredLengthOnly) {
+    const std::pair<const char*, int> encodings[] = {{"MS_ADPCM", SF_FORMAT_MS_ADPCM},
+                                                     {"IMA_ADPCM", SF_FORMAT_IMA_ADPCM}};
+    for (const auto& [name, subtype] : encodings) {
+        for (int channels : {1, 2}) {
+            SCOPED_TRACE(std::string(name) + (channels == 1 ? " mono" : " stereo"));
+            const QString path = file("adpcm.wav");
+            ASSERT_TRUE(writeTone(path, 0.5, 1000.0, subtype, channels, 22050));
+            const auto heard = hear([&] { EXPECT_TRUE(player_->playSync(path).played()); });
+            EXPECT_NEAR(loudSpan(heard), 0.5, 0.015);
+        }
+    }
 }
 
 // What a row's sound file makes the board play: a file that is missing or
