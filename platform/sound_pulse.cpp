@@ -82,9 +82,12 @@ constexpr milliseconds kStopGrace{350};
 constexpr int kLookMs = 20;
 // Abandoned workers still stuck in libpulse before plays are refused.
 constexpr int kMaxStuckWorkers = 4;
-// The latency asked of the server: short enough that the sound starts at
-// once, long enough not to underrun on a busy machine.
-constexpr pa_usec_t kTargetLatencyUs = 100 * 1000;
+// How much of the sound the server holds ahead. A player or server kept
+// from the CPU for longer than that lets the stream run dry, and the sound
+// has a gap: with 100 ms, a busy machine gave gaps of 40-60 ms several times
+// in every 3 s; with 400 ms, none. The sound still starts at once (the
+// buffer fills from the file in moments), and a stop drops what it holds.
+constexpr pa_usec_t kTargetLatencyUs = 400 * 1000;
 
 std::atomic<int> stuckWorkers{0};
 
