@@ -334,7 +334,7 @@ Source openFile(const QString& path) {
     SF_INFO info{};
     SNDFILE* raw = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
     if (!raw) {
-        none.unplayable = std::string("it is not a sound file that can be read (") + sf_strerror(nullptr) + ")";
+        none.unplayable = std::string("it is not a sound file that can be read: ") + sf_strerror(nullptr);
         return none;
     }
     std::shared_ptr<SNDFILE> file(raw, sf_close);
