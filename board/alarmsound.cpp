@@ -60,12 +60,25 @@ void FrmChimewick::subPlayRowSound(const int16_t& Row) {
 void FrmChimewick::subSoundAlarm() {
     // Sounds never overlap: what falls due during a play comes after it.
     if (services().sound->playing()) {
-        soundDue_ = true;
+        noteSoundDue(soundDue_);
         return;
     }
     ignoreErrors([] { services().sound->beep(); });
     ignoreErrors([this] { subPlayRowSound(intSoundRow); });
     catchUpSounds();
+}
+
+void FrmChimewick::noteSoundDue(bool& due) {
+    due = true;
+    ignoreErrors([this] {
+        if (!soundWait_)
+            soundWait_ = services().clock->makeTimer([this] {
+                if (services().sound->playing()) return;
+                soundWait_->stop();
+                catchUpSounds();
+            });
+        soundWait_->start(100, false);
+    });
 }
 
 void FrmChimewick::catchUpSounds() {
@@ -87,7 +100,7 @@ void FrmChimewick::catchUpSounds() {
 void FrmChimewick::tmrAlarmSound_Timer() {
     // A step that falls due while a sound plays runs once that sound ends.
     if (services().sound->playing()) {
-        repeatDue_ = true;
+        noteSoundDue(repeatDue_);
         return;
     }
     ignoreErrors([] {

@@ -141,6 +141,11 @@ private:
     // The beep and play, and the repeat step, that fell due while a sound
     // played, each once, in turn.
     void catchUpSounds();
+    // Notes that the beep and play (or the repeat step) are due once the
+    // sound now playing ends; the play may not be the board's own (the
+    // sound-file editor's test), so a timer also looks for its end.
+    void noteSoundDue(bool& due);
+    std::unique_ptr<platform::TimerBackend> soundWait_;
     bool soundDue_ = false;
     bool repeatDue_ = false;
     bool catchingUp_ = false;

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "board/frmeditwavefilenamepath.h"
 #include "platform/controls.h"
 #include "platform/database.h"
 #include "store/modvariables.h"
@@ -149,6 +150,27 @@ TEST_F(AlarmSoundTest, ARowDueDuringALongPlayRingsOnceRightAfterIt) {
     EXPECT_TRUE(env->tray.tip().contains("ALARM @ Jan, 05 at 09:06")) << env->tray.tip().toStdString();
     EXPECT_EQ(clockAtSecondPlay, "Jan 05, 2012 09:10:00") << "the clock stood still during the play";
     EXPECT_EQ(board().lblCountDownHours[1]->caption(), "done");
+}
+
+// A play that is not the board's own holds an alarm back in the same way.
+TEST_F(AlarmSoundTest, ARowDueDuringTheEditorsTestPlayRingsRightAfterIt) {
+    env->writeFile("test.wav", "RIFF");
+    commitRow(0, "Jan 05, 2012", "09:03");
+    board().cmdSoundRow_Click(1);
+    auto& editor = frmEditWAVEFileNamePath();
+    editor.txtEditWAVEFileNamePath->setText(env->folder() + "/test.wav");
+    env->sound.playMs = 10 * 60 * 1000;
+    editor.cmdSoundTest_Click();
+    env->sound.playMs = 0;
+    runUntil("2012-01-05 09:20:00");
+    EXPECT_EQ(env->sound.overlapping, 0);
+    const auto& e = env->sound.events;
+    ASSERT_EQ(e.size(), 3u);
+    EXPECT_EQ(e[0].path, env->folder() + "/test.wav");
+    EXPECT_EQ(e[0].ended, e[0].at.addSecs(600));
+    EXPECT_TRUE(e[1].beep);
+    EXPECT_EQ(e[2].path, env->folder() + "/alarm.wav");
+    EXPECT_LE(e[0].ended.msecsTo(e[2].at), 1000) << "the alarm did not ring right after the test play";
 }
 
 TEST_F(AlarmSoundTest, RepeatStepsDueDuringALongPlayComeAfterItOneByOne) {
