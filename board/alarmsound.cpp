@@ -63,8 +63,11 @@ void FrmChimewick::subSoundAlarm() {
         noteSoundDue(soundDue_);
         return;
     }
+    // The row is taken before the beep: a trip during the beep is held back
+    // for after this play.
+    const int16_t row = intSoundRow;
     ignoreErrors([] { services().sound->beep(); });
-    ignoreErrors([this] { subPlayRowSound(intSoundRow); });
+    ignoreErrors([&] { subPlayRowSound(row); });
     catchUpSounds();
 }
 
@@ -87,8 +90,9 @@ void FrmChimewick::catchUpSounds() {
     while (soundDue_ || repeatDue_) {
         if (soundDue_) {
             soundDue_ = false;
+            const int16_t row = intSoundRow;
             ignoreErrors([] { services().sound->beep(); });
-            ignoreErrors([this] { subPlayRowSound(intSoundRow); });
+            ignoreErrors([&] { subPlayRowSound(row); });
         } else {
             repeatDue_ = false;
             if (tmrAlarmSound->enabled()) tmrAlarmSound_Timer();
