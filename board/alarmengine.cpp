@@ -156,8 +156,7 @@ void FrmChimewick::tmrChimewick_Timer() {
                 tmrAlarmSound->setEnabled(true);
                 doEvents();
             }
-            services().sound->beep();
-            subPlayRowSound(intSoundRow);
+            subSoundAlarm();
         }
     } catch (const std::exception&) {
     }

@@ -1,5 +1,7 @@
 // Alarm sound: one play of a row's sound, the 15-second repetition with its
-// flashing turn-off button, and the play count box.
+// flashing turn-off button, and the play count box. A play keeps the window
+// answering (the clock runs, the turn-off button stops the sound), and a
+// beep, play or repeat step that falls due meanwhile waits until it ends.
 
 #include <limits>
 
@@ -12,6 +14,21 @@
 
 using namespace platform;
 
+namespace {
+// One play of a file that the file search found; the tooltip text when it
+// played or could not be played through no fault of the file, or empty
+// when the file holds nothing playable.
+QString playFound(const QString& path, QString& unplayable) {
+    PlayResult r;
+    ignoreErrors([&] { r = services().sound->playSync(path); });
+    if (r.played()) return QStringLiteral("Played: ") + path;
+    const QString tip = QStringLiteral("Could Not Play: ") + path + QStringLiteral(" (") + r.reason + QLatin1Char(')');
+    if (r.outcome != PlayResult::Outcome::Unplayable) return tip;
+    unplayable = tip;
+    return {};
+}
+}  // namespace
+
 void FrmChimewick::subPlayRowSound(const int16_t& Row) {
     QString path;
     ignoreErrors([&] {
@@ -19,23 +36,77 @@ void FrmChimewick::subPlayRowSound(const int16_t& Row) {
     });
     const QString defaultPath = services().process->programFolder() + QStringLiteral("/alarm.wav");
     if (path.isEmpty()) path = defaultPath;
+    // A sound that plays now would play over the one still playing.
+    if (services().sound->playing()) return;
+    QString tip = QStringLiteral("File Not Found: ") + path;
     if (files::existsNormal(path)) {
-        ignoreErrors([&] { services().sound->playSync(path); });
-        setToolTipText(chkSoundOnOff, QStringLiteral("Played: ") + path);
+        const QString played = playFound(path, tip);
+        if (!played.isEmpty()) {
+            setToolTipText(chkSoundOnOff, played);
+            return;
+        }
+    }
+    // A row's file that is missing, or holds no sound that can be played,
+    // must not silence this alarm or any later one: the default sound stands
+    // in, and only a default that cannot be played switches the sound off.
+    // The tooltip names the row's file and what was wrong with it.
+    QString ignored;
+    const bool standIn =
+        path != defaultPath && files::existsNormal(defaultPath) && !playFound(defaultPath, ignored).isEmpty();
+    if (!standIn) ignoreErrors([&] { chkSoundOnOff->setValue(0); });
+    setToolTipText(chkSoundOnOff, tip);
+}
+
+void FrmChimewick::subSoundAlarm() {
+    // Sounds never overlap: what falls due during a play comes after it.
+    if (services().sound->playing()) {
+        noteSoundDue(soundDue_);
         return;
     }
-    // A row's missing file must not silence this alarm or any later one:
-    // the default sound stands in, and only a missing default switches the
-    // sound off. The tooltip names the file that was not found.
-    if (path != defaultPath && files::existsNormal(defaultPath)) {
-        ignoreErrors([&] { services().sound->playSync(defaultPath); });
-    } else {
-        ignoreErrors([&] { chkSoundOnOff->setValue(0); });
+    // The row is taken before the beep: a trip during the beep is held back
+    // for after this play.
+    const int16_t row = intSoundRow;
+    ignoreErrors([] { services().sound->beep(); });
+    ignoreErrors([&] { subPlayRowSound(row); });
+    catchUpSounds();
+}
+
+void FrmChimewick::noteSoundDue(bool& due) {
+    due = true;
+    ignoreErrors([this] {
+        if (!soundWait_)
+            soundWait_ = services().clock->makeTimer([this] {
+                if (services().sound->playing()) return;
+                soundWait_->stop();
+                catchUpSounds();
+            });
+        soundWait_->start(100, false);
+    });
+}
+
+void FrmChimewick::catchUpSounds() {
+    if (catchingUp_) return;  // the loop further down the stack takes them
+    catchingUp_ = true;
+    while (soundDue_ || repeatDue_) {
+        if (soundDue_) {
+            soundDue_ = false;
+            const int16_t row = intSoundRow;
+            ignoreErrors([] { services().sound->beep(); });
+            ignoreErrors([&] { subPlayRowSound(row); });
+        } else {
+            repeatDue_ = false;
+            if (tmrAlarmSound->enabled()) tmrAlarmSound_Timer();
+        }
     }
-    setToolTipText(chkSoundOnOff, QStringLiteral("File Not Found: ") + path);
+    catchingUp_ = false;
 }
 
 void FrmChimewick::tmrAlarmSound_Timer() {
+    // A step that falls due while a sound plays runs once that sound ends.
+    if (services().sound->playing()) {
+        noteSoundDue(repeatDue_);
+        return;
+    }
     ignoreErrors([] {
         if (lngAlarmsToPlay > std::numeric_limits<int32_t>::min()) lngAlarmsToPlay = lngAlarmsToPlay - 1;
     });
@@ -44,8 +115,7 @@ void FrmChimewick::tmrAlarmSound_Timer() {
     doEvents();
     if (lngAlarmsToPlay < 1) ignoreErrors([this] { subTurnOffAlarm(); });
     doEvents();
-    ignoreErrors([] { services().sound->beep(); });
-    ignoreErrors([this] { subPlayRowSound(intSoundRow); });
+    subSoundAlarm();
 }
 
 void FrmChimewick::subShowAlarmsToPlay() {
@@ -59,6 +129,10 @@ void FrmChimewick::tmrAlarmSoundFlash_Timer() {
 }
 
 void FrmChimewick::subTurnOffAlarm() {
+    // The sound that plays ends now, and what was waiting for it never comes.
+    ignoreErrors([] { services().sound->stop(); });
+    soundDue_ = false;
+    repeatDue_ = false;
     ignoreErrors([this] { tmrAlarmSoundFlash->setEnabled(false); });
     lngAlarmsToPlay = 0;
     ignoreErrors([this] {

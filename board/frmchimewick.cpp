@@ -468,8 +468,7 @@ void FrmChimewick::chkSoundOnOff_Click() {
         // Start-up re-ticks the box after applying a stored "off": no test play then.
         if (mdiChimewick.isLoaded() && mdiChimewick.peek()->startingUp) return;
         widget()->repaint();
-        ignoreErrors([] { services().sound->beep(); });
-        ignoreErrors([this] { subPlayRowSound(intSoundRow); });
+        subSoundAlarm();
     } else {
         ignoreErrors([&] { pair(chkSoundOnOff, "Sound [on]", "Sound [off]", m.mnuSoundOn, m.mnuSoundOff); });
     }

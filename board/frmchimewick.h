@@ -87,6 +87,9 @@ public:
 
     // ---- sound ----
     void subPlayRowSound(const int16_t& Row);
+    // A beep and a play of intSoundRow's sound; while a sound plays, they
+    // are noted and come once it has ended.
+    void subSoundAlarm();
     void subTurnOffAlarm();
     void subShowAlarmsToPlay();
     void tmrAlarmSound_Timer();
@@ -135,6 +138,17 @@ private:
     void setTabOrder();
     void emptyRowAfterError(int i);
     void emptyRow(int i);
+    // The beep and play, and the repeat step, that fell due while a sound
+    // played, each once, in turn.
+    void catchUpSounds();
+    // Notes that the beep and play (or the repeat step) are due once the
+    // sound now playing ends; the play may not be the board's own (the
+    // sound-file editor's test), so a timer also looks for its end.
+    void noteSoundDue(bool& due);
+    std::unique_ptr<platform::TimerBackend> soundWait_;
+    bool soundDue_ = false;
+    bool repeatDue_ = false;
+    bool catchingUp_ = false;
     void fillOrEmptyOnDoubleClick(int Index, platform::TextBox* box, QString& committed, int16_t Mode);
     // Trip bookkeeping per row: the committed texts as the engine last saw
     // them, the clock point its moments are counted from (its commit, or the

@@ -61,7 +61,13 @@ void FrmEditWAVEFileNamePath::cmdSoundTest_Click() {
                                                         "to let the program set you a path."),
                                          QStringLiteral("NO PATH ENTERED"), Buttons::OkCancel, Icon::None});
         } else if (files::existsNormal(p)) {
-            services().sound->playSync(p);
+            // A file that cannot be played is explained like a missing one;
+            // while another sound plays, the test waits for another click.
+            const PlayResult r = services().sound->playSync(p);
+            if (!r.played() && r.outcome != PlayResult::Outcome::Busy)
+                services().dialogs->message(
+                    {QStringLiteral("Cannot play the file:\r\n") + p + QStringLiteral("\r\n") + r.reason,
+                     QStringLiteral("CANNOT PLAY THE FILE"), Buttons::OkCancel, Icon::None});
         } else {
             services().dialogs->message({QStringLiteral("Missing the file:\r\n") + p, QStringLiteral("PATH NOT FOUND"),
                                          Buttons::OkCancel, Icon::None});

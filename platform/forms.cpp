@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/controls.h"
+#include "platform/services.h"
 
 namespace platform {
 
@@ -203,6 +204,22 @@ bool Form::visible() const {
     return frame()->isVisible();
 }
 
+namespace {
+// Deletes an unloaded form once control is back in the event loop. While a
+// sound plays the window's events run inside the play, with the handler
+// that started it (perhaps one of this form's) waiting further down the
+// stack, so the form is kept until the play is over.
+void deleteWhenDone(Form* f, int ms) {
+    QTimer::singleShot(ms, [f] {
+        const SoundPlayer* sound = services().sound;
+        if (sound && sound->playing())
+            deleteWhenDone(f, 50);
+        else
+            delete f;
+    });
+}
+}  // namespace
+
 void unloadForm(Form* f) {
     if (f->unloading) return;
     f->unloading = true;
@@ -212,7 +229,7 @@ void unloadForm(Form* f) {
     forget(f);
     f->hide();
     // The object may still be running one of its own handlers.
-    QTimer::singleShot(0, [f] { delete f; });
+    deleteWhenDone(f, 0);
 }
 
 void destroyAllForms() {

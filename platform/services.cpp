@@ -61,8 +61,8 @@ bool waitingForScreen(const QWidget* w) {
 // A widget window paints only once the window system has exposed it. A
 // window that was hidden and is shown again is exposed only after a round
 // trip through the window manager, which a yield that merely looks at the
-// pending events does not wait for: the caller's next blocking step (a
-// play) would leave the window blank until it ends. The wait is bounded,
+// pending events does not wait for: a blocking step of the caller's next
+// would leave the window blank until it ends. The wait is bounded,
 // and each showing is waited for once, so a window that the window system
 // keeps off the screen (another workspace) costs one short wait, not one
 // at every yield.
@@ -90,8 +90,8 @@ void doEvents() {
     // A control shown asks for its paint in two posted steps (its own
     // update-later, then its window's update request), and a step posted
     // while the events above ran waits for the next pass of the event loop.
-    // The caller may block next (a play holds the thread until the sound
-    // ends), so both steps are delivered here, in their order.
+    // The caller may block next, so both steps are delivered here, in their
+    // order.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
 }

@@ -64,14 +64,38 @@ public:
 
 // ---- sound -----------------------------------------------------------------
 
+// What became of one play.
+struct PlayResult {
+    enum class Outcome {
+        Played,      // played to its end
+        Stopped,     // played until stop() ended it
+        Unplayable,  // the file holds nothing this player can play
+        NoSound,     // the sound server could not play it
+        Busy,        // another sound was playing
+    };
+    Outcome outcome = Outcome::Played;
+    QString reason;  // why it was not played, for the user; empty when played
+    bool played() const { return outcome == Outcome::Played || outcome == Outcome::Stopped; }
+};
+
 class SoundPlayer {
 public:
     virtual ~SoundPlayer() = default;
-    // Plays a WAV file synchronously: returns when the sound has finished,
-    // or at once when it cannot be played. Never runs the event loop.
-    virtual void playSync(const QString& path) = 0;
-    // One short tone, synchronously.
+    // Plays a WAV file synchronously: returns when the sound has ended or
+    // was stopped, or at once when it cannot be played, saying why. While
+    // the sound plays the window thread goes on handling its events (timers,
+    // clicks, paints), so the caller's window keeps answering; a play or a
+    // beep asked for from inside those events is refused (Busy) and never
+    // plays over the sound that is playing.
+    virtual PlayResult playSync(const QString& path) = 0;
+    // One short tone, synchronously, in the same way; nothing while another
+    // sound plays.
     virtual void beep() = 0;
+    // Ends the sound that is playing, so that its play returns within half
+    // a second; nothing when no sound plays.
+    virtual void stop() = 0;
+    // Whether a play or a beep is under way.
+    virtual bool playing() const = 0;
 };
 
 // ---- notification-area icon --------------------------------------------------

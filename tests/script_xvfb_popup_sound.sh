@@ -69,13 +69,13 @@ DURING="$SHOTS/popup-sound-during.png"
 shot_in_first_play "$DURING"
 xdotool search --onlyvisible --name '^Alarm Clock$' >/dev/null 2>&1 || fail "the frame did not pop up"
 
-# The pass that tripped ran while the frame was hidden, so the board shows
-# what it showed then: the row in its under-8-minutes band.
+# The pass that tripped ran while the frame was hidden; the clock goes on
+# during the play, and its next pass shows the row in its alarm band.
 ANCHOR=$(pink_box "$DURING")
 [ -n "$ANCHOR" ] || fail "the frame popped up blank: no board on the screen during the play"
 read -r AX AY <<<"$ANCHOR"
 BAND=$(row_band "$DURING" "$AX" "$AY")
 echo "play count box at $AX,$AY; band during the play: $BAND"
-[ "$(count "$BAND" green)" -gt 5000 ] || fail "the row's band is not painted during the play"
+[ "$(count "$BAND" red)" -gt 5000 ] || fail "the row's band is not painted in its alarm colour during the play"
 kill -0 "$PID" 2>/dev/null || fail "the program ended"
 echo "1 passed, 0 failed"

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "board/frmeditwavefilenamepath.h"
 #include "platform/controls.h"
 #include "platform/database.h"
 #include "store/modvariables.h"
@@ -94,18 +95,104 @@ TEST_F(AlarmSoundTest, FlashAlternatesAndTurnOffResetsTheButton) {
     EXPECT_EQ(env->sound.plays(), plays);
 }
 
-TEST_F(AlarmSoundTest, TurnOffClickDuringAPlayTakesEffectAfterIt) {
+TEST_F(AlarmSoundTest, TurnOffClickDuringAPlayStopsItAndEndsTheRepetition) {
     board().txtSoundOffTimes->setText("3");
     commitRow(0, "Jan 05, 2012", "09:00");
-    env->sound.duringPlay = [this](const QString&) {
-        QMetaObject::invokeMethod(board().cmdSnooze, "click", Qt::QueuedConnection);
+    env->sound.playMs = 10 * 60 * 1000;
+    // The click comes three minutes into the ten-minute sound.
+    auto click = env->clock.makeTimer([this] { board().cmdSnooze->click(); });
+    click->start(60 * 1000, false);
+    env->sound.duringPlay = [&](const QString&) {
+        click->start(3 * 60 * 1000, false);
         env->sound.duringPlay = nullptr;
     };
     runUntil("2012-01-05 09:00:00");
+    click->stop();
+    ASSERT_EQ(env->sound.plays(), 1);
+    const auto& play = env->sound.events.back();
+    EXPECT_TRUE(play.stopped);
+    EXPECT_EQ(play.ended, at("2012-01-05 09:03:00"));
+    EXPECT_TRUE(board().cmdSnooze->isHidden());
+    EXPECT_EQ(lngAlarmsToPlay, 0);
+    runUntil("2012-01-05 09:30:00");
     EXPECT_EQ(env->sound.plays(), 1);
-    EXPECT_TRUE(board().cmdSnooze->isHidden());  // the click ran once the play was over
-    runUntil("2012-01-05 09:01:00");
-    EXPECT_EQ(env->sound.plays(), 1);
+    EXPECT_EQ(env->sound.overlapping, 0);
+}
+
+// A sound that plays for minutes: the clock goes on, and what falls due
+// meanwhile sounds once it has ended, one sound after the other.
+TEST_F(AlarmSoundTest, ARowDueDuringALongPlayRingsOnceRightAfterIt) {
+    env->sound.playMs = 10 * 60 * 1000;
+    board().txtWAVEFileNamePath[1]->setText(env->folder() + "/second.wav");
+    env->writeFile("second.wav", "RIFF");
+    commitRow(0, "Jan 05, 2012", "09:00");
+    commitRow(1, "Jan 05, 2012", "09:06");
+    QString clockAtSecondPlay;
+    env->sound.duringPlay = [&](const QString& path) {
+        if (path.endsWith("second.wav")) clockAtSecondPlay = board().txtCurrentDateTime->caption();
+    };
+    runUntil("2012-01-05 09:40:00");
+    EXPECT_EQ(env->sound.overlapping, 0) << "a sound started while another played";
+    ASSERT_EQ(env->sound.plays(), 2);
+    ASSERT_EQ(env->sound.beeps(), 2);
+    const auto& e = env->sound.events;
+    ASSERT_EQ(e.size(), 4u);
+    EXPECT_TRUE(e[0].beep);
+    EXPECT_EQ(e[1].path, env->folder() + "/alarm.wav");
+    EXPECT_EQ(e[1].at, at("2012-01-05 09:00:00"));
+    EXPECT_EQ(e[1].ended, at("2012-01-05 09:10:00"));
+    EXPECT_TRUE(e[2].beep);
+    EXPECT_EQ(e[2].at, e[1].ended);
+    EXPECT_EQ(e[3].path, env->folder() + "/second.wav");
+    EXPECT_EQ(e[3].at, e[1].ended);
+    // The second row tripped on time, while the first sound played.
+    EXPECT_EQ(frame().mnuSoundOff->isChecked(), false);
+    EXPECT_TRUE(env->tray.tip().contains("ALARM @ Jan, 05 at 09:06")) << env->tray.tip().toStdString();
+    EXPECT_EQ(clockAtSecondPlay, "Jan 05, 2012 09:10:00") << "the clock stood still during the play";
+    EXPECT_EQ(board().lblCountDownHours[1]->caption(), "done");
+}
+
+// A play that is not the board's own holds an alarm back in the same way.
+TEST_F(AlarmSoundTest, ARowDueDuringTheEditorsTestPlayRingsRightAfterIt) {
+    env->writeFile("test.wav", "RIFF");
+    commitRow(0, "Jan 05, 2012", "09:03");
+    board().cmdSoundRow_Click(1);
+    auto& editor = frmEditWAVEFileNamePath();
+    editor.txtEditWAVEFileNamePath->setText(env->folder() + "/test.wav");
+    env->sound.playMs = 10 * 60 * 1000;
+    editor.cmdSoundTest_Click();
+    env->sound.playMs = 0;
+    runUntil("2012-01-05 09:20:00");
+    EXPECT_EQ(env->sound.overlapping, 0);
+    const auto& e = env->sound.events;
+    ASSERT_EQ(e.size(), 3u);
+    EXPECT_EQ(e[0].path, env->folder() + "/test.wav");
+    EXPECT_EQ(e[0].ended, e[0].at.addSecs(600));
+    EXPECT_TRUE(e[1].beep);
+    EXPECT_EQ(e[2].path, env->folder() + "/alarm.wav");
+    EXPECT_LE(e[0].ended.msecsTo(e[2].at), 1000) << "the alarm did not ring right after the test play";
+}
+
+TEST_F(AlarmSoundTest, RepeatStepsDueDuringALongPlayComeAfterItOneByOne) {
+    board().txtSoundOffTimes->setText("3");
+    env->sound.playMs = 40 * 1000;  // longer than two repeat intervals
+    commitRow(0, "Jan 05, 2012", "09:00");
+    runUntil("2012-01-05 09:05:00");
+    EXPECT_EQ(env->sound.overlapping, 0);
+    ASSERT_EQ(env->sound.plays(), 3);
+    EXPECT_EQ(env->sound.beeps(), 3);
+    QDateTime lastEnd;
+    for (const auto& e : env->sound.events) {
+        if (e.beep) continue;
+        if (lastEnd.isValid()) {
+            EXPECT_EQ(e.at, lastEnd) << "a play did not follow the one before at once";
+        }
+        lastEnd = e.ended;
+    }
+    EXPECT_EQ(lastEnd, at("2012-01-05 09:02:00"));
+    EXPECT_EQ(lngAlarmsToPlay, 0);
+    EXPECT_TRUE(board().cmdSnooze->isHidden());
+    EXPECT_FALSE(board().tmrAlarmSound->enabled());
 }
 
 TEST_F(AlarmSoundTest, SecondRowTrippingDuringARepetitionOnlyChangesTheSound) {

@@ -4,6 +4,7 @@
 // row number and the typing limit, and which URLs open.
 
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTest>
 
 #include "board/frmediturl.h"
@@ -271,9 +272,12 @@ TEST_F(RowEditorsTest, TypingStopsAt200ButALongerStoredValueIsNeverCut) {
     EXPECT_EQ(board().txtWAVEFileNamePath[0]->text().size(), 220);
 }
 
-TEST_F(RowEditorsTest, SoundTestExplainsAnEmptyOrMissingPathAndPlaysAPresentOne) {
+TEST_F(RowEditorsTest, SoundTestExplainsAnEmptyMissingOrUnplayablePathAndPlaysAPresentOne) {
     env->writeFile("chime.wav", QByteArray("RIFF"));
     const QString present = env->folder() + "/chime.wav", missing = env->folder() + "/gone.wav";
+    const QString undecodable = env->folder() + "/picture.png";
+    env->writeFile("picture.png", QByteArray("\x89PNG\r\n\x1a\n", 8));
+    env->sound.unplayable << undecodable;
     board().cmdSoundRow_Click(0);
     auto& w = frmEditWAVEFileNamePath();
     struct Case {
@@ -292,6 +296,8 @@ TEST_F(RowEditorsTest, SoundTestExplainsAnEmptyOrMissingPathAndPlaysAPresentOne)
          "PATH NOT FOUND",
          {}},
         {" " + present, {}, {}, present},
+        // Present, but nothing the player can play: said like a missing file, with why.
+        {undecodable, "Cannot play the file:\r\n" + undecodable + "\r\nit holds no sound", "CANNOT PLAY THE FILE", {}},
     };
     env->writeFile(".hidden.wav", QByteArray("RIFF"));
     for (const Case& c : cases) {
@@ -332,6 +338,36 @@ TEST_F(RowEditorsTest, ClosingTheSoundEditorByItsBoxKeepsTheRowButTheSoundRowFol
     EXPECT_EQ(board().txtWAVEFileNamePath[4]->text(), "/sounds/five.wav");
     EXPECT_EQ(board().intSoundRow, 4);
     EXPECT_FALSE(booDataChanged);
+}
+
+// The window goes on during the editor's test play, so its close box can be
+// clicked then; the editor closes, and its object lives on until the test
+// click that is still playing has ended.
+TEST_F(RowEditorsTest, ClosingTheSoundEditorDuringItsTestPlayKeepsItsObjectUntilThePlayEnds) {
+    env->writeFile("chime.wav", QByteArray("RIFF"));
+    board().cmdSoundRow_Click(0);
+    auto& w = frmEditWAVEFileNamePath();
+    QPointer<QWidget> editor = w.widget();
+    w.txtEditWAVEFileNamePath->setText(env->folder() + "/chime.wav");
+    env->sound.playMs = 2 * 60 * 1000;
+    bool closed = false, aliveAfterClosing = false;
+    auto close = env->clock.makeTimer([&] {
+        if (closed) {
+            aliveAfterClosing = !editor.isNull();
+            return;
+        }
+        closed = true;
+        qobject_cast<QMdiSubWindow*>(editor->parentWidget())->close();
+    });
+    close->start(30 * 1000, false);
+    w.cmdSoundTest->click();
+    close->stop();
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(frmEditWAVEFileNamePath.isLoaded());
+    EXPECT_TRUE(aliveAfterClosing) << "the editor was deleted while its own click was still playing";
+    EXPECT_EQ(env->sound.plays(), 1);
+    QTest::qWait(100);
+    EXPECT_TRUE(editor.isNull()) << "the closed editor was never deleted";
 }
 
 // One table for the web-address rule: what it opens, and what is refused

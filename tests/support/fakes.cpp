@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <algorithm>
@@ -102,6 +103,18 @@ bool FakeClock::fireNext() {
     return next != nullptr;
 }
 
+void FakeClock::advanceWhile(qint64 ms, const std::function<bool()>& goOn) {
+    const QDateTime end = now_.addMSecs(ms);
+    while (goOn()) {
+        FakeTimer* next = earliest(end);
+        if (!next) {
+            moveTo(end);
+            return;
+        }
+        fire(next);
+    }
+}
+
 void FakeClock::advance(qint64 ms) {
     const QDateTime end = now_.addMSecs(ms);
     while (FakeTimer* next = earliest(end)) fire(next);
@@ -152,14 +165,38 @@ QStringList FakeDialogs::texts() const {
 
 // ---- RecordingSound ----------------------------------------------------------
 
-void RecordingSound::playSync(const QString& path) {
-    events.push_back({false, path, clock ? clock->now() : QDateTime()});
+platform::PlayResult RecordingSound::playSync(const QString& path) {
+    using Outcome = platform::PlayResult::Outcome;
+    if (playing_) {
+        ++overlapping;
+        return {Outcome::Busy, QStringLiteral("another sound is playing")};
+    }
+    if (unplayable.contains(path)) return {Outcome::Unplayable, QStringLiteral("it holds no sound")};
+    const size_t index = events.size();
+    events.push_back({false, path, clock ? clock->now() : QDateTime(), {}, false});
+    playing_ = true;
+    stopAsked_ = false;
     if (duringPlay) duringPlay(path);
-    if (clock && playMs > 0) clock->set(clock->now().addMSecs(playMs));
+    QCoreApplication::processEvents();
+    if (clock && playMs > 0)
+        clock->advanceWhile(playMs, [this] {
+            QCoreApplication::processEvents();
+            return !stopAsked_;
+        });
+    playing_ = false;
+    Event& e = events[index];
+    e.ended = clock ? clock->now() : QDateTime();
+    e.stopped = stopAsked_;
+    return {e.stopped ? Outcome::Stopped : Outcome::Played, {}};
 }
 
 void RecordingSound::beep() {
-    events.push_back({true, {}, clock ? clock->now() : QDateTime()});
+    if (playing_) {
+        ++overlapping;
+        return;
+    }
+    events.push_back({true, {}, clock ? clock->now() : QDateTime(), {}, false});
+    events.back().ended = events.back().at;
 }
 
 int RecordingSound::plays() const {

@@ -43,6 +43,8 @@ public:
     // Moves the clock forward, firing every timer that falls due on the way
     // at its own moment.
     void advance(qint64 ms);
+    // As advance, but stops early, at a timer's moment, once goOn() is false.
+    void advanceWhile(qint64 ms, const std::function<bool()>& goOn);
     // Moves to the next moment any running timer is due and fires it.
     bool fireNext();
     int runningTimers() const;
@@ -88,23 +90,37 @@ public:
     QStringList texts() const;
 };
 
-// Records every play and beep; a play can run a hook while it "plays" and
-// advance the fake clock by the sound's length.
+// Records every play and beep. A play runs a hook while it "plays", and
+// plays for playMs on the fake clock as the real player does: the window
+// goes on, so the timers that fall due meanwhile fire at their moments and
+// posted events (clicks) are handled; stop() ends it at the moment it is
+// asked for. A play or beep asked for while one is under way is refused and
+// counted in `overlapping`. A path listed in `unplayable` cannot be played.
 class RecordingSound : public platform::SoundPlayer {
 public:
-    void playSync(const QString& path) override;
+    platform::PlayResult playSync(const QString& path) override;
     void beep() override;
+    void stop() override { stopAsked_ = true; }
+    bool playing() const override { return playing_; }
     struct Event {
         bool beep;
         QString path;
         QDateTime at;
+        QDateTime ended;  // when its sound ended, on the fake clock
+        bool stopped = false;
     };
     std::vector<Event> events;
     int plays() const;
     int beeps() const;
     std::function<void(const QString&)> duringPlay;
     FakeClock* clock = nullptr;
-    qint64 playMs = 0;  // how far the clock moves during a play
+    qint64 playMs = 0;  // how long a play lasts on the fake clock
+    QStringList unplayable;
+    int overlapping = 0;
+
+private:
+    bool playing_ = false;
+    bool stopAsked_ = false;
 };
 
 class FakeTray : public platform::Tray {

@@ -1,0 +1,363 @@
+// The real sound player (makePulseSoundPlayer) as the board uses it, on the
+// private sound server that ./test starts: a long sound that a stop ends
+// while the window goes on, a server that refuses at first, and what the
+// board plays for each kind of row file. Each test plays through a null sink
+// of its own and records its monitor.
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <iostream>
+#include <numbers>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "board/frmchimewick.h"
+#include "mainwindow/mdichimewick.h"
+#include "platform/controls.h"
+#include "platform/forms.h"
+#include "platform/sound.h"
+#include "store/modvariables.h"
+#include "tests/support/fakes.h"
+#include "tests/support/recorder.h"
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+using Outcome = platform::PlayResult::Outcome;
+using Recorder = testing_support::MonitorRecorder;
+constexpr int kRecordRate = Recorder::kRate;
+
+double secondsSince(SteadyClock::time_point t) {
+    return std::chrono::duration<double>(SteadyClock::now() - t).count();
+}
+
+// Seconds of 10 ms pieces that hold sound (above -30 dBFS; an idle null
+// sink gives exact zeros).
+double loudSeconds(const std::vector<int16_t>& s) {
+    constexpr size_t piece = kRecordRate / 100;
+    size_t loud = 0;
+    for (size_t i = 0; i + piece <= s.size(); i += piece)
+        if (std::any_of(s.begin() + long(i), s.begin() + long(i + piece), [](int16_t v) { return std::abs(v) > 1000; }))
+            ++loud;
+    return double(loud) / 100.0;
+}
+
+// A tone with 5 ms fades, 16-bit mono at 44100 Hz unless told.
+bool writeTone(const QString& path, double seconds, double hz, int subtype = SF_FORMAT_PCM_16, int channels = 1,
+               int rate = 44100) {
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = channels;
+    info.format = SF_FORMAT_WAV | subtype;
+    SNDFILE* f = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
+    if (!f) return false;
+    const int frames = int(seconds * rate);
+    const int fade = rate / 200;
+    std::vector<float> data(static_cast<size_t>(frames) * size_t(channels));
+    for (int i = 0; i < frames; ++i) {
+        const double gain = std::min({1.0, double(i) / fade, double(frames - 1 - i) / fade});
+        const float v = float(0.5 * gain * std::sin(2.0 * std::numbers::pi * hz * i / rate));
+        for (int c = 0; c < channels; ++c) data[size_t(i) * size_t(channels) + size_t(c)] = v;
+    }
+    const bool ok = sf_writef_float(f, data.data(), frames) == frames;
+    return sf_close(f) == 0 && ok;
+}
+
+// Seconds from the first to the last loud sample.
+double loudSpan(const std::vector<int16_t>& s) {
+    const auto loud = [](int16_t v) { return std::abs(v) > 1000; };
+    const auto first = std::find_if(s.begin(), s.end(), loud);
+    if (first == s.end()) return 0;
+    const auto last = std::find_if(s.rbegin(), s.rend(), loud);
+    return double(std::distance(first, last.base())) / kRecordRate;
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+    return path;
+}
+
+// Sets an environment variable for the scope, then puts back what was there.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QByteArray& value)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+        qputenv(name, value);
+    }
+    ~ScopedEnv() {
+        if (had_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
+
+int pactl(const QStringList& args, QString* out = nullptr) {
+    QProcess p;
+    p.start(QStringLiteral("pactl"), args);
+    if (!p.waitForFinished(10000)) {
+        p.kill();
+        p.waitForFinished();
+        return -1;
+    }
+    if (out) *out = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError()).trimmed();
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+class SoundPlay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("PULSE_SERVER")) {
+            if (qgetenv("CHIMEWICK_NO_SOUND_SERVER") == "1") GTEST_SKIP() << "CHIMEWICK_NO_SOUND_SERVER=1";
+            FAIL() << "PULSE_SERVER is not set: run the tests through ./test, which starts a private sound server";
+        }
+        ASSERT_TRUE(dir_.isValid());
+        static int count = 0;
+        sink_ = QStringLiteral("chimewick_play_%1_%2").arg(getpid()).arg(++count);
+        QString out;
+        ASSERT_EQ(pactl({"load-module", "module-null-sink", "sink_name=" + sink_, "rate=44100", "norewinds=1"}, &out),
+                  0)
+            << "cannot add a null sink: " << out.toStdString();
+        module_ = out;
+        sinkEnv_.emplace("PULSE_SINK", sink_.toUtf8());
+    }
+    void TearDown() override {
+        sinkEnv_.reset();
+        if (!module_.isEmpty()) pactl({"unload-module", module_});
+    }
+    std::string monitor() const { return (sink_ + ".monitor").toStdString(); }
+    QString file(const QString& name) const { return dir_.filePath(name); }
+
+    // Everything the sink played during the call and in the 400 ms after it.
+    template <class Call>
+    std::vector<int16_t> hear(Call call) {
+        Recorder rec(monitor());
+        EXPECT_TRUE(rec.ok()) << rec.error();
+        if (!rec.ok()) return {};
+        call();
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        rec.stop();
+        return rec.samples();
+    }
+
+    std::unique_ptr<platform::SoundPlayer> player_ = platform::makePulseSoundPlayer();
+    QTemporaryDir dir_;
+    QString sink_;
+    QString module_;
+    std::optional<ScopedEnv> sinkEnv_;
+};
+
+TEST_F(SoundPlay, StopEndsALongPlayWithinHalfASecondAndTheWindowAnswersMeanwhile) {
+    const QString path = file("long.wav");
+    ASSERT_TRUE(writeTone(path, 20.0, 1000.0));
+    Recorder rec(monitor());
+    ASSERT_TRUE(rec.ok()) << rec.error();
+
+    // A timer of the window thread watches the sink; once a second of the
+    // tone has arrived there, it asks for the stop.
+    int looks = 0;
+    double heardAtStop = -1;
+    std::optional<SteadyClock::time_point> stoppedAt;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        ++looks;
+        if (stoppedAt) return;
+        const double heard = loudSeconds(rec.samples());
+        if (heard < 1.0) return;
+        heardAtStop = heard;
+        stoppedAt = SteadyClock::now();
+        player_->stop();
+    });
+    watch.start();
+    const platform::PlayResult r = player_->playSync(path);
+    watch.stop();
+    ASSERT_TRUE(stoppedAt) << "the play returned before the stop, after " << looks << " looks";
+    const double stopToReturn = secondsSince(*stoppedAt);
+    EXPECT_EQ(r.outcome, Outcome::Stopped);
+    EXPECT_GE(looks, 20) << "the window thread's events were not handled during the play";
+
+    // What was still on its way reaches the sink within a second more of
+    // the sink's own playing (counted in its samples, not by the clock).
+    const size_t untilFrames = rec.frames() + size_t(kRecordRate);
+    for (int i = 0; i < 1000 && rec.frames() < untilFrames; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    rec.stop();
+    const double heardAfter = loudSeconds(rec.samples()) - heardAtStop;
+    EXPECT_LT(heardAfter, 0.5) << "the sound went on after the stop";
+    // The call itself returns soon after the stop (generous on a busy machine).
+    EXPECT_LT(stopToReturn, 2.0);
+    std::cout << "sound after the stop: " << heardAfter << " s; stop to return: " << stopToReturn << " s\n";
+}
+
+// A socket that is there but refuses every connection, as a server whose
+// listening queue is full does.
+class RefusingSocket {
+public:
+    explicit RefusingSocket(const QString& path) : path_(QFile::encodeName(path)) {
+        fd_ = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::strncpy(addr.sun_path, path_.constData(), sizeof(addr.sun_path) - 1);
+        ok_ = fd_ >= 0 && bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0;  // no listen()
+    }
+    ~RefusingSocket() { close(); }
+    bool ok() const { return ok_; }
+    void close() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+            unlink(path_.constData());
+        }
+        fd_ = -1;
+    }
+
+private:
+    QByteArray path_;
+    int fd_ = -1;
+    bool ok_ = false;
+};
+
+TEST_F(SoundPlay, ARefusedConnectionIsTriedAgainForAboutASecond) {
+    const QByteArray real = qgetenv("PULSE_SERVER");
+    ASSERT_TRUE(real.startsWith("unix:")) << "the test server is reached through a socket file";
+    const QString tone = file("tone.wav");
+    ASSERT_TRUE(writeTone(tone, 0.5, 1000.0));
+    const QString standIn = file("busy");
+    RefusingSocket refusing(standIn);
+    ASSERT_TRUE(refusing.ok());
+    const QByteArray standInServer = "unix:" + QFile::encodeName(standIn);
+
+    // Refused throughout: the play gives up, after trying for a while.
+    {
+        ScopedEnv server("PULSE_SERVER", standInServer);
+        const auto start = SteadyClock::now();
+        const platform::PlayResult refused = player_->playSync(tone);
+        const double gaveUpAfter = secondsSince(start);
+        EXPECT_EQ(refused.outcome, Outcome::NoSound);
+        EXPECT_TRUE(refused.reason.contains("refused")) << refused.reason.toStdString();
+        EXPECT_GE(gaveUpAfter, 0.9) << "gave up at the first refusal";
+        EXPECT_LT(gaveUpAfter, 4.0);
+    }
+
+    // Refused at first, then the server answers in its place: the play
+    // goes through.
+    Recorder rec(monitor());  // on the real server
+    ASSERT_TRUE(rec.ok()) << rec.error();
+    platform::PlayResult r;
+    {
+        ScopedEnv server("PULSE_SERVER", standInServer);
+        std::thread answer([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            refusing.close();
+            EXPECT_EQ(symlink(real.mid(5).constData(), QFile::encodeName(standIn).constData()), 0);
+        });
+        r = player_->playSync(tone);
+        answer.join();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    rec.stop();
+    EXPECT_TRUE(r.played()) << r.reason.toStdString();
+    EXPECT_NEAR(loudSeconds(rec.samples()), 0.5, 0.1);
+}
+
+// A block-encoded file plays for the length its header declares: what
+// fills its last block is not played after the sound.
+TEST_F(SoundPlay, AnAdpcmFilePlaysForItsDeclaredLengthOnly) {
+    const std::pair<const char*, int> encodings[] = {{"MS_ADPCM", SF_FORMAT_MS_ADPCM},
+                                                     {"IMA_ADPCM", SF_FORMAT_IMA_ADPCM}};
+    for (const auto& [name, subtype] : encodings) {
+        for (int channels : {1, 2}) {
+            SCOPED_TRACE(std::string(name) + (channels == 1 ? " mono" : " stereo"));
+            const QString path = file("adpcm.wav");
+            ASSERT_TRUE(writeTone(path, 0.5, 1000.0, subtype, channels, 22050));
+            const auto heard = hear([&] { EXPECT_TRUE(player_->playSync(path).played()); });
+            EXPECT_NEAR(loudSpan(heard), 0.5, 0.015);
+        }
+    }
+}
+
+// What a row's sound file makes the board play: a file that is missing or
+// holds nothing playable is stood in for by the default, and the tooltip
+// says which and why.
+TEST_F(SoundPlay, EachKindOfRowFileAndWhatTheBoardPlaysForIt) {
+    resetModuleVariables();
+    testing_support::TestEnv env;
+    // The default lasts 1.0 s and the row's own sound 0.4 s: what was heard
+    // tells which played.
+    ASSERT_TRUE(writeTone(env.folder() + "/alarm.wav", 1.0, 500.0));
+    platform::services().sound = player_.get();
+    mdiChimewick();
+    auto& b = frmChimewick();
+
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(file("picture.wav"), "PNG"));
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.wav"));
+    ASSERT_TRUE(writeTone(file("row.wav"), 0.4, 1000.0));
+    ASSERT_TRUE(writeTone(file("two.wav"), 2.0, 1000.0));
+    const QByteArray two = fileBytes(file("two.wav"));
+    struct Case {
+        const char* name;
+        QString path;
+        double heard;
+        QString tip;  // "Played: ", "File Not Found: " or "Could Not Play: ", then the path
+    };
+    const Case cases[] = {
+        {"missing", file("gone.wav"), 1.0, "File Not Found: "},
+        {"folder", file("folder.wav"), 1.0, "File Not Found: "},
+        {"0-byte", writeBytes(file("empty.wav"), {}), 1.0, "Could Not Play: "},
+        {"PNG", file("picture.wav"), 1.0, "Could Not Play: "},
+        {"truncated header", writeBytes(file("header.wav"), two.left(30)), 1.0, "Could Not Play: "},
+        {"valid", file("row.wav"), 0.4, "Played: "},
+        // The header tells of 2 s and 0.2 s of it is there: that part plays.
+        {"truncated data", writeBytes(file("part.wav"), two.left(44 + 2 * 8820)), 0.2, "Played: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        b.chkSoundOnOff->setValue(1);
+        b.txtWAVEFileNamePath[0]->setText(c.path);
+        const auto heard = hear([&] { b.subPlayRowSound(0); });
+        EXPECT_NEAR(loudSeconds(heard), c.heard, 0.15);
+        const QString tip = platform::toolTipText(b.chkSoundOnOff);
+        if (c.tip == "Could Not Play: ") {
+            // The path, then why in brackets.
+            EXPECT_TRUE(tip.startsWith(c.tip + c.path + " (") && tip.endsWith(')') &&
+                        tip.size() > (c.tip + c.path).size() + 4)
+                << tip.toStdString();
+        } else {
+            EXPECT_EQ(tip, c.tip + c.path);
+        }
+        EXPECT_TRUE(booSoundOn);
+        EXPECT_EQ(b.chkSoundOnOff->value(), 1);
+    }
+    platform::destroyAllForms();
+    resetModuleVariables();
+}
+
+}  // namespace
