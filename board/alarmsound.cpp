@@ -65,10 +65,16 @@ void FrmChimewick::subSoundAlarm() {
     }
     // The row is taken before the beep: a trip during the beep is held back
     // for after this play.
-    const int16_t row = intSoundRow;
+    playAlarmSound(intSoundRow);
+    catchUpSounds();
+}
+
+void FrmChimewick::playAlarmSound(int16_t row) {
+    // Every alarm sound can be stopped, a single play and a repetition's
+    // last one too: the turn-off button stands while it plays.
+    ignoreErrors([this] { cmdSnooze->setVisible(true); });
     ignoreErrors([] { services().sound->beep(); });
     ignoreErrors([&] { subPlayRowSound(row); });
-    catchUpSounds();
 }
 
 void FrmChimewick::noteSoundDue(bool& due) {
@@ -90,14 +96,17 @@ void FrmChimewick::catchUpSounds() {
     while (soundDue_ || repeatDue_) {
         if (soundDue_) {
             soundDue_ = false;
-            const int16_t row = intSoundRow;
-            ignoreErrors([] { services().sound->beep(); });
-            ignoreErrors([&] { subPlayRowSound(row); });
+            playAlarmSound(intSoundRow);
         } else {
             repeatDue_ = false;
             if (tmrAlarmSound->enabled()) tmrAlarmSound_Timer();
         }
     }
+    // The button goes with the last sound, unless a repetition goes on.
+    ignoreErrors([this] {
+        if (lngAlarmsToPlay < 1 && !tmrAlarmSound->enabled() && !services().sound->playing())
+            cmdSnooze->setVisible(false);
+    });
     catchingUp_ = false;
 }
 

@@ -471,6 +471,8 @@ void FrmChimewick::chkSoundOnOff_Click() {
         subSoundAlarm();
     } else {
         ignoreErrors([&] { pair(chkSoundOnOff, "Sound [on]", "Sound [off]", m.mnuSoundOn, m.mnuSoundOff); });
+        // Sound off is silence now, not after the sound that is playing.
+        ignoreErrors([] { services().sound->stop(); });
     }
 }
 

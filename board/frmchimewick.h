@@ -141,6 +141,8 @@ private:
     // The beep and play, and the repeat step, that fell due while a sound
     // played, each once, in turn.
     void catchUpSounds();
+    // The beep and one play of a row's sound, with the turn-off button shown.
+    void playAlarmSound(int16_t row);
     // Notes that the beep and play (or the repeat step) are due once the
     // sound now playing ends; the play may not be the board's own (the
     // sound-file editor's test), so a timer also looks for its end.

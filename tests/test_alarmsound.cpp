@@ -119,6 +119,63 @@ TEST_F(AlarmSoundTest, TurnOffClickDuringAPlayStopsItAndEndsTheRepetition) {
     EXPECT_EQ(env->sound.overlapping, 0);
 }
 
+// Whatever the play count, a sound that plays can be stopped: the turn-off
+// button stands during a single play and a repetition's last one, and the
+// sound box switched off silences it too.
+struct StopCase {
+    const char* count;
+    const char* stopAt;  // when the stop comes, during the last play
+    bool byTheButton;    // else by switching the sound box off
+};
+
+void PrintTo(const StopCase& c, std::ostream* os) {
+    *os << "count " << c.count << ", stop at " << c.stopAt << (c.byTheButton ? " by the button" : " by the sound box");
+}
+
+class AlarmSoundStopTest : public AlarmSoundTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(AlarmSoundStopTest, EveryAlarmSoundCanBeStoppedWhileItPlays) {
+    const StopCase& c = GetParam();
+    board().txtSoundOffTimes->setText(c.count);
+    commitRow(0, "Jan 05, 2012", "09:00");
+    env->sound.playMs = 10 * 60 * 1000;
+    bool shownDuringPlay = true;
+    auto stop = env->clock.makeTimer([&] {
+        shownDuringPlay = shownDuringPlay && !board().cmdSnooze->isHidden();
+        if (c.byTheButton)
+            board().cmdSnooze->click();
+        else
+            board().chkSoundOnOff->setValue(0);
+    });
+    env->sound.duringPlay = [&](const QString&) {
+        shownDuringPlay = shownDuringPlay && !board().cmdSnooze->isHidden();
+        stop->start(int(env->clock.now().msecsTo(at(c.stopAt))), false);
+    };
+    runUntil("2012-01-05 09:00:00");
+    stop->stop();
+    env->sound.duringPlay = nullptr;
+    EXPECT_TRUE(shownDuringPlay) << "no turn-off button while the sound played";
+    ASSERT_FALSE(env->sound.events.empty());
+    const auto& last = env->sound.events.back();
+    EXPECT_TRUE(last.stopped);
+    EXPECT_EQ(last.ended, at(c.stopAt));
+    EXPECT_TRUE(board().cmdSnooze->isHidden());
+    EXPECT_EQ(env->sound.overlapping, 0);
+    const int plays = env->sound.plays();
+    runUntil("2012-01-05 09:40:00");
+    EXPECT_EQ(env->sound.plays(), plays) << "a sound came after the stop";
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, AlarmSoundStopTest,
+                         ::testing::Values(StopCase{"1", "2012-01-05 09:02:00", true},
+                                           StopCase{"1", "2012-01-05 09:02:00", false},
+                                           // the second play begins when the first ends, at 09:10
+                                           StopCase{"2", "2012-01-05 09:12:00", true}),
+                         [](const ::testing::TestParamInfo<StopCase>& i) {
+                             return std::string("Count") + i.param.count +
+                                    (i.param.byTheButton ? "ByTheButton" : "ByTheSoundBox");
+                         });
+
 // A sound that plays for minutes: the clock goes on, and what falls due
 // meanwhile sounds once it has ended, one sound after the other.
 TEST_F(AlarmSoundTest, ARowDueDuringALongPlayRingsOnceRightAfterIt) {
