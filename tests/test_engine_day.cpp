@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <random>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "platform/dates.h"
@@ -43,12 +44,18 @@ struct Event {
     bool done = false;
 };
 
-class DayOfTicks : public EngineTest, public ::testing::WithParamInterface<int> {
+// The days the suite runs, each from its own seed, so every run checks the
+// same days and a failure names the seed that shows it. The seeds were drawn
+// once at random. CHIMEWICK_DAY_SEED=n runs the one day of seed n instead.
+std::vector<unsigned> daySeeds() {
+    if (const char* s = std::getenv("CHIMEWICK_DAY_SEED")) return {unsigned(std::strtoul(s, nullptr, 10))};
+    return {20120105u,   831333586u,  1632184968u, 3992194607u, 3677815619u, 3246761178u, 1638513491u,
+            3764149807u, 3541034054u, 306185146u,  2904457922u, 1276426581u, 559148557u,  2948391547u,
+            2145363385u, 1464192700u, 3335397585u, 1336168305u, 1646687549u, 2658831899u, 1055425700u};
+}
+
+class DayOfTicks : public EngineTest, public ::testing::WithParamInterface<unsigned> {
 protected:
-    static unsigned seedFor(int run) {
-        if (const char* s = std::getenv("CHIMEWICK_DAY_SEED")) return unsigned(std::strtoul(s, nullptr, 10));
-        return run == 0 ? 20120105u : std::random_device{}();
-    }
     Reading read() const {
         const QDateTime t = env->clock.now();
         return {wallSeconds(t.date(), t.time()), env->clock.elapsedMs()};
@@ -78,7 +85,7 @@ qint64 lateness(qint64 moment, const Reading& from, const Reading& now) {
 }
 
 TEST_P(DayOfTicks, EveryMomentPassedInTimeTripsOnceAndNoOtherDoes) {
-    const unsigned seed = seedFor(GetParam());
+    const unsigned seed = GetParam();
     SCOPED_TRACE(testing::Message() << "seed " << seed << " (CHIMEWICK_DAY_SEED=" << seed << " repeats this day)");
     std::mt19937 rng(seed);
     const auto uniform = [&rng](qint64 lo, qint64 hi) { return std::uniform_int_distribution<qint64>(lo, hi)(rng); };
@@ -221,6 +228,9 @@ TEST_P(DayOfTicks, EveryMomentPassedInTimeTripsOnceAndNoOtherDoes) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(FixedAndRandomSeeds, DayOfTicks, ::testing::Range(0, 21));
+INSTANTIATE_TEST_SUITE_P(Seeds, DayOfTicks, ::testing::ValuesIn(daySeeds()),
+                         [](const ::testing::TestParamInfo<unsigned>& info) {
+                             return "seed_" + std::to_string(info.param);
+                         });
 
 }  // namespace
