@@ -82,7 +82,11 @@ start_test_sound_server() {
         if ! kill -0 "$CHIMEWICK_SOUND_PID" 2>/dev/null; then break; fi
         if timeout 2 pactl info >/dev/null 2>&1; then
             timeout 2 pactl set-default-sink chimewick_null >/dev/null 2>&1 || true
-            echo "test sound server: PulseAudio on $PULSE_SERVER, null sink chimewick_null"
+            local priority="without real-time priority"
+            if ps -L -o cls= -p "$CHIMEWICK_SOUND_PID" 2>/dev/null | grep -qE 'RR|FF'; then
+                priority="with real-time priority"
+            fi
+            echo "test sound server: PulseAudio on $PULSE_SERVER, null sink chimewick_null, $priority"
             return 0
         fi
         sleep 0.1
