@@ -11,9 +11,38 @@
 #   CHIMEWICK_TEST_SINK   the null sink's name (its monitor is <name>.monitor)
 # and returns non-zero, with the daemon's log, when the daemon does not come up.
 # stop_test_sound_server ends the daemon and removes the private folder.
+#
+# The daemon's socket is made here and handed to it the way a desktop's
+# socket unit does (socket activation). PulseAudio listens on a socket of its
+# own with a backlog of only 5: while its main thread waits for a CPU, the
+# sixth client connecting at once is refused. The suite starts many sound
+# tests at the same moment, so the socket made here queues as many as the
+# system allows (SOMAXCONN).
+#
+# The daemon asks for real-time scheduling and a high priority for its audio
+# threads. Where that is allowed (root, CAP_SYS_NICE, rtkit) its threads are
+# not kept waiting by a busy machine; where it is not, it runs on as before
+# with a notice in its log.
 
 CHIMEWICK_SOUND_DIR=""
 CHIMEWICK_SOUND_PID=""
+
+# perl -e "$CHIMEWICK_SOCKET_ACTIVATION" PATH COMMAND...: listens on the unix
+# socket PATH with the system's largest backlog and runs COMMAND in its own
+# process with that socket as descriptor 3, announced in LISTEN_FDS and
+# LISTEN_PID (sd_listen_fds). Perl is part of every Debian system.
+CHIMEWICK_SOCKET_ACTIVATION='
+use strict; use warnings; use Socket; use Fcntl; use POSIX ();
+my $path = shift @ARGV;
+socket(my $s, PF_UNIX, SOCK_STREAM, 0) or die "socket: $!\n";
+unlink $path;
+bind($s, pack_sockaddr_un($path)) or die "bind $path: $!\n";
+listen($s, SOMAXCONN) or die "listen $path: $!\n";
+if (fileno($s) == 3) { fcntl($s, F_SETFD, 0) or die "fcntl: $!\n"; }
+else { defined POSIX::dup2(fileno($s), 3) or die "dup2: $!\n"; }
+$ENV{LISTEN_FDS} = 1; $ENV{LISTEN_PID} = $$; delete $ENV{LISTEN_FDNAMES};
+exec { $ARGV[0] } @ARGV or die "cannot run $ARGV[0]: $!\n";
+'
 
 start_test_sound_server() {
     if ! command -v pulseaudio >/dev/null || ! command -v pactl >/dev/null; then
@@ -33,9 +62,10 @@ start_test_sound_server() {
     # (a rewind would replace audio the monitor has already passed on).
     env HOME="$dir/home" XDG_RUNTIME_DIR="$dir/runtime" XDG_CONFIG_HOME="$dir/config" \
         PULSE_CLIENTCONFIG="$dir/client.conf" \
+        perl -e "$CHIMEWICK_SOCKET_ACTIVATION" "$dir/native" \
         pulseaudio -n --daemonize=no --system=false --use-pid-file=no \
         --exit-idle-time=-1 --disallow-exit --disallow-module-loading=no \
-        --realtime=no --high-priority=no --log-target=stderr --log-level=notice \
+        --realtime=yes --high-priority=yes --log-target=stderr --log-level=notice \
         -L "module-native-protocol-unix socket=$dir/native auth-anonymous=1" \
         -L "module-null-sink sink_name=chimewick_null rate=44100 norewinds=1" \
         >"$dir/pulse.log" 2>&1 &
@@ -52,7 +82,11 @@ start_test_sound_server() {
         if ! kill -0 "$CHIMEWICK_SOUND_PID" 2>/dev/null; then break; fi
         if timeout 2 pactl info >/dev/null 2>&1; then
             timeout 2 pactl set-default-sink chimewick_null >/dev/null 2>&1 || true
-            echo "test sound server: PulseAudio on $PULSE_SERVER, null sink chimewick_null"
+            local priority="without real-time priority"
+            if ps -L -o cls= -p "$CHIMEWICK_SOUND_PID" 2>/dev/null | grep -qE 'RR|FF'; then
+                priority="with real-time priority"
+            fi
+            echo "test sound server: PulseAudio on $PULSE_SERVER, null sink chimewick_null, $priority"
             return 0
         fi
         sleep 0.1

@@ -19,6 +19,8 @@ source "$SRC_DIR/tests/support/xvfb.sh"
 trap 'end_trial $TRAYPID $WMPID $XPID' EXIT
 
 # Popping up on, one play: nothing else yields between the popup and the play.
+# Waits for the desktop and the menus are capped at 30 s: a busy machine is
+# slow, not broken.
 make_program_folder "UPDATE tblprogramsetting SET intSoundAlarmTimes = 1, booAlarmPopupForm = -1, booMinimizeToTray = -1;"
 start_recorded_sink
 start_xvfb "$WORK"
@@ -27,11 +29,11 @@ start_xvfb "$WORK"
 # mapped it, as on a user's desktop. And a notification area to hide into.
 openbox --sm-disable >"$WORK/wm.log" 2>&1 &
 WMPID=$!
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+for _ in $(seq 300); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "the window manager did not start"
 trayer --edge top --align right --widthtype pixel --width 200 --heighttype pixel --height 24 >"$WORK/tray.log" 2>&1 &
 TRAYPID=$!
-for _ in $(seq 100); do xdotool search --classname '^panel$' >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 300); do xdotool search --classname '^panel$' >/dev/null 2>&1 && break; sleep 0.1; done
 xdotool search --classname '^panel$' >/dev/null 2>&1 || fail "the notification area did not start"
 
 start_program
@@ -44,7 +46,7 @@ echo "play count box at $AX,$AY; band before: $BAND"
 # Each menu is a window of its own; the keys go to it once it is open.
 windows() { xdotool search --onlyvisible --pid "$PID" 2>/dev/null | wc -l; }
 await_windows() {  # await_windows COUNT
-  for _ in $(seq 100); do [ "$(windows)" -ge "$1" ] && return 0; sleep 0.1; done
+  for _ in $(seq 300); do [ "$(windows)" -ge "$1" ] && return 0; sleep 0.1; done
   fail "a menu did not open"
 }
 N=$(windows)
@@ -55,7 +57,7 @@ await_windows $((N + 1))
 xdotool key --delay 150 Down Down Down Down Right
 await_windows $((N + 2))
 xdotool key --delay 150 Down Down Return
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   xdotool search --onlyvisible --name '^Alarm Clock$' >/dev/null 2>&1 || break
   sleep 0.1
 done

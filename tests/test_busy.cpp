@@ -4,8 +4,10 @@
 
 #include <sqlite3.h>
 
-#include <QElapsedTimer>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 #include "platform/database.h"
@@ -18,6 +20,65 @@ using platform::Database;
 using platform::RecordsetKind;
 
 namespace {
+
+// SQLite waits out another program's lock in its busy handler, which sleeps
+// through the default file system layer. A layer in front of it that notes
+// each sleep tells a test when a save began to wait, and for how long it
+// meant to sleep in all (the sleeps asked for, however late a busy machine
+// wakes it).
+class WaitWatch {
+public:
+    using Clock = std::chrono::steady_clock;
+    static WaitWatch& instance() {
+        static WaitWatch w;
+        return w;
+    }
+    void reset() {
+        std::lock_guard lock(mutex_);
+        firstWait_.reset();
+        sleptUs_ = 0;
+    }
+    // Waits (at most 30 s) until a sleep has begun; when it began.
+    std::optional<Clock::time_point> awaitFirstWait() {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, std::chrono::seconds(30), [this] { return firstWait_.has_value(); });
+        return firstWait_;
+    }
+    std::optional<Clock::time_point> firstWait() {
+        std::lock_guard lock(mutex_);
+        return firstWait_;
+    }
+    qint64 sleptMs() {
+        std::lock_guard lock(mutex_);
+        return sleptUs_ / 1000;
+    }
+
+private:
+    WaitWatch() {
+        sqlite3_initialize();
+        sqlite3_vfs* plain = sqlite3_vfs_find(nullptr);
+        plain_ = *plain;
+        vfs_ = *plain;
+        vfs_.zName = "chimewick-test-waits";
+        vfs_.xSleep = [](sqlite3_vfs*, int us) { return instance().sleep(us); };
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    int sleep(int us) {
+        {
+            std::lock_guard lock(mutex_);
+            if (!firstWait_) firstWait_ = Clock::now();
+            sleptUs_ += us;
+        }
+        changed_.notify_all();
+        return plain_.xSleep(&plain_, us);
+    }
+    sqlite3_vfs plain_{};
+    sqlite3_vfs vfs_{};
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::optional<Clock::time_point> firstWait_;
+    qint64 sleptUs_ = 0;
+};
 
 // A second connection holding a lock on the file until it is released.
 class ForeignLock {
@@ -33,12 +94,27 @@ public:
         sqlite3_close(db_);
     }
     void release() {
-        if (sqlite3_get_autocommit(db_) == 0) exec("COMMIT");
+        {
+            std::lock_guard lock(mutex_);
+            if (sqlite3_get_autocommit(db_) == 0) exec("COMMIT");
+            released_ = true;
+        }
+        changed_.notify_all();
     }
-    // Releases the lock from another thread after `ms`, while this thread waits.
-    void releaseAfter(int ms) {
+    bool released() {
+        std::lock_guard lock(mutex_);
+        return released_;
+    }
+    // Holds the lock for `ms` from the moment this process begins to wait
+    // for it, then releases it from another thread (unless it was released
+    // here before).
+    void holdForOnceWaitedFor(int ms) {
+        WaitWatch::instance().reset();
         releaser_ = std::thread([this, ms] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            if (const auto waitBegan = WaitWatch::instance().awaitFirstWait()) {
+                std::unique_lock lock(mutex_);
+                changed_.wait_until(lock, *waitBegan + std::chrono::milliseconds(ms), [this] { return released_; });
+            }
             release();
         });
     }
@@ -52,8 +128,14 @@ private:
         if (rc != SQLITE_OK) throw std::runtime_error("foreign lock: " + m);
     }
     sqlite3* db_ = nullptr;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool released_ = false;
     std::thread releaser_;
 };
+
+// How long a save or a read waits for a lock at most, as the README says.
+constexpr qint64 kTwoSeconds = 2000;
 
 // The three kinds of lock another program can hold.
 const char* const kWriter = "BEGIN IMMEDIATE";
@@ -86,13 +168,17 @@ TEST_F(BusyTest, ASaveThatCannotHaveTheFileChangesNothingShowsOneBoxAndTheProgra
         auto& b = board();
         b.txtCWDetails[1]->setText("typed while locked");
         commitRow(1, "Jan 05, 2012", "09:00");
+        // Held five seconds: longer than the save waits.
         ForeignLock held(env->dbPath(), lock);
-        QElapsedTimer took;
-        took.start();
+        held.holdForOnceWaitedFor(5000);
         EXPECT_FALSE(endsProgram([&] { b.cmdSave_Click(); }));
-        // One bounded wait for the whole save, not one per statement (loosely
-        // bounded: a slow machine only adds to the fixed wait).
-        EXPECT_LT(took.elapsed(), 3 * Database::kBusyWaitMs + 3000);
+        const auto returned = WaitWatch::Clock::now();
+        EXPECT_FALSE(held.released()) << "the save waited until the lock was gone";
+        const auto waitBegan = WaitWatch::instance().firstWait();
+        ASSERT_TRUE(waitBegan) << "the save did not wait for the lock";
+        EXPECT_GE(returned - *waitBegan, std::chrono::milliseconds(kTwoSeconds - 50));
+        // One wait for the whole save, not one per statement.
+        EXPECT_LE(WaitWatch::instance().sleptMs(), kTwoSeconds);
 
         ASSERT_EQ(env->dialogs.shown.size(), 1u) << env->dialogs.texts().join(" | ").toStdString();
         EXPECT_EQ(env->dialogs.shown[0].box.text.section('\n', 0, 1),
@@ -112,16 +198,28 @@ TEST_F(BusyTest, ASaveThatCannotHaveTheFileChangesNothingShowsOneBoxAndTheProgra
     EXPECT_FALSE(booDataChanged);
 }
 
-TEST_F(BusyTest, ALockReleasedPartWayLeavesTheWholeSaveNeverAPart) {
-    board().txtCWDetails[4]->setText("written whole");
-    ForeignLock reader(env->dbPath(), kReader);  // lets the save begin; holds up its commit
-    reader.releaseAfter(Database::kBusyWaitMs / 4);
-    board().cmdSave_Click();
-    EXPECT_TRUE(env->dialogs.shown.empty()) << env->dialogs.texts().join(" | ").toStdString();
-    const QStringList stored = storedDescriptions();
-    ASSERT_EQ(stored.size(), 13);
-    EXPECT_EQ(stored[0], "keep me");
-    EXPECT_EQ(stored[4], "written whole");
+TEST_F(BusyTest, ALockHeldASecondLetsTheWholeSaveThroughNeverAPart) {
+    // A reader lets the save begin and holds up its commit; the others hold
+    // up its beginning.
+    int n = 0;
+    for (const char* lock : {kReader, kWriter, kExclusive}) {
+        SCOPED_TRACE(lock);
+        env->dialogs.shown.clear();
+        const QString text = QStringLiteral("written whole %1").arg(++n);
+        board().txtCWDetails[4]->setText(text);
+        board().txtCWDetails[9]->setText(text);
+        ForeignLock held(env->dbPath(), lock);
+        held.holdForOnceWaitedFor(1000);
+        board().cmdSave_Click();
+        EXPECT_TRUE(held.released()) << "the save did not wait for the lock to go";
+        EXPECT_TRUE(WaitWatch::instance().firstWait()) << "the save did not wait for the lock";
+        EXPECT_TRUE(env->dialogs.shown.empty()) << env->dialogs.texts().join(" | ").toStdString();
+        const QStringList stored = storedDescriptions();
+        ASSERT_EQ(stored.size(), 13);
+        EXPECT_EQ(stored[0], "keep me");
+        EXPECT_EQ(stored[4], text);
+        EXPECT_EQ(stored[9], text);
+    }
 }
 
 TEST_F(BusyTest, AnAlarmAcrossAnExclusiveLockStillSoundsWithoutABoxFirst) {
@@ -133,10 +231,11 @@ TEST_F(BusyTest, AnAlarmAcrossAnExclusiveLockStillSoundsWithoutABoxFirst) {
     env->sound.duringPlay = [&](const QString&) { boxesBeforeThePlay = int(env->dialogs.shown.size()); };
 
     ForeignLock held(env->dbPath(), kExclusive);
-    QElapsedTimer took;
-    took.start();
+    WaitWatch::instance().reset();
     EXPECT_FALSE(endsProgram([&] { tickAt("2012-01-05 09:00:00"); }));
-    EXPECT_LT(took.elapsed(), 2 * Database::kBusyWaitMs + 3000);
+    // Two reads, each waiting at most two seconds.
+    EXPECT_TRUE(WaitWatch::instance().firstWait()) << "the alarm's reads did not meet the lock";
+    EXPECT_LE(WaitWatch::instance().sleptMs(), 2 * kTwoSeconds);
 
     EXPECT_EQ(env->sound.beeps(), 1);
     ASSERT_EQ(env->sound.plays(), 1);

@@ -15,6 +15,7 @@
 #include <optional>
 #include <random>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "platform/dates.h"
@@ -88,7 +89,15 @@ struct Event {
     Reading tick{};  // the tick that followed it
 };
 
-class DayOfTicks : public EngineTest, public ::testing::WithParamInterface<int> {
+// The days the suite runs, each from its own seed, so every run checks the
+// same days and a failure names the seed that shows it.
+// CHIMEWICK_DAY_SEED=n runs the one day of seed n instead.
+std::vector<unsigned> daySeeds() {
+    if (const char* s = std::getenv("CHIMEWICK_DAY_SEED")) return {unsigned(std::strtoul(s, nullptr, 10))};
+    return {std::begin(kSeeds), std::end(kSeeds)};
+}
+
+class DayOfTicks : public EngineTest, public ::testing::WithParamInterface<unsigned> {
 protected:
     Reading read() const {
         const QDateTime t = env->clock.now();
@@ -102,9 +111,7 @@ protected:
 };
 
 TEST_P(DayOfTicks, EachTickSoundsWhatTheClocksHistoryRings) {
-    const char* replay = std::getenv("CHIMEWICK_DAY_SEED");
-    if (replay && GetParam() > 0) GTEST_SKIP() << "CHIMEWICK_DAY_SEED replays one day";
-    const unsigned seed = replay ? unsigned(std::strtoul(replay, nullptr, 10)) : kSeeds[GetParam()];
+    const unsigned seed = GetParam();
     SCOPED_TRACE(testing::Message() << "seed " << seed << " (CHIMEWICK_DAY_SEED=" << seed << " repeats this day)");
     std::mt19937 rng(seed);
     const auto uniform = [&rng](qint64 lo, qint64 hi) { return std::uniform_int_distribution<qint64>(lo, hi)(rng); };
@@ -276,6 +283,9 @@ TEST_P(DayOfTicks, EachTickSoundsWhatTheClocksHistoryRings) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(FixedSeeds, DayOfTicks, ::testing::Range(0, int(std::size(kSeeds))));
+INSTANTIATE_TEST_SUITE_P(Seeds, DayOfTicks, ::testing::ValuesIn(daySeeds()),
+                         [](const ::testing::TestParamInfo<unsigned>& info) {
+                             return "seed_" + std::to_string(info.param);
+                         });
 
 }  // namespace

@@ -115,8 +115,31 @@ int peakOf(const std::vector<int16_t>& s, size_t from = 0, size_t to = SIZE_MAX)
     return peak;
 }
 
-// Writes a tone (5 ms fades, amplitude 0.5) in the given WAV encoding.
-bool writeTone(const QString& path, int subtype, int channels, int rate, double seconds, double hz) {
+// Stretches of silence inside the loud part longer than 1 ms: where the sound
+// broke off and went on later. A tone of 1000 Hz is never that long within
+// the threshold of silence.
+std::string gapsIn(const std::vector<int16_t>& s, const Loud& l) {
+    std::string text;
+    size_t quiet = 0;
+    for (size_t i = l.first; l.any && i <= l.last; ++i) {
+        if (std::abs(s[i]) <= kLoud) {
+            ++quiet;
+            continue;
+        }
+        if (quiet > kRecordRate / 1000)
+            text += " " + std::to_string(quiet * 1000 / kRecordRate) + " ms at " +
+                    std::to_string((i - quiet - l.first) * 1000 / kRecordRate) + " ms;";
+        quiet = 0;
+    }
+    return text.empty() ? std::string("no breaks in the sound") : "the sound broke off:" + text;
+}
+
+// Writes a tone (5 ms fades, amplitude 0.5) in the given WAV encoding, then
+// `silenceAfter` seconds of silence. The ADPCM encoders fill the last block
+// of a file with samples of the block before it, so a file of those
+// encodings holds only its tone when it ends in a block of silence.
+bool writeTone(const QString& path, int subtype, int channels, int rate, double seconds, double hz,
+               double silenceAfter = 0.0) {
     SF_INFO info{};
     info.samplerate = rate;
     info.channels = channels;
@@ -124,16 +147,26 @@ bool writeTone(const QString& path, int subtype, int channels, int rate, double 
     if (!sf_format_check(&info)) return false;
     SNDFILE* f = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
     if (!f) return false;
-    const int frames = int(seconds * rate);
+    const int toneFrames = int(seconds * rate);
+    const int frames = toneFrames + int(silenceAfter * rate);
     const int fade = rate / 200;
     std::vector<float> data(size_t(frames) * size_t(channels));
-    for (int i = 0; i < frames; ++i) {
-        const double gain = std::min({1.0, double(i) / fade, double(frames - 1 - i) / fade});
+    for (int i = 0; i < toneFrames; ++i) {
+        const double gain = std::min({1.0, double(i) / fade, double(toneFrames - 1 - i) / fade});
         const float v = float(0.5 * gain * std::sin(2.0 * std::numbers::pi * hz * i / rate));
         for (int c = 0; c < channels; ++c) data[size_t(i) * size_t(channels) + size_t(c)] = v;
     }
     const bool ok = sf_writef_float(f, data.data(), frames) == frames;
     return sf_close(f) == 0 && ok;
+}
+
+// The length of a sound file as libsndfile decodes it.
+double secondsOf(const QString& path) {
+    SF_INFO info{};
+    SNDFILE* f = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    if (!f) return 0.0;
+    sf_close(f);
+    return info.samplerate > 0 ? double(info.frames) / info.samplerate : 0.0;
 }
 
 struct Pactl {
@@ -225,8 +258,8 @@ TEST_F(RealSound, PlaysAFileAndReturnsOnlyOnceItHasPlayed) {
 
     const Loud all = loudPart(h.all);
     ASSERT_TRUE(all.any) << "nothing reached the sink";
-    EXPECT_NEAR(all.seconds(), 1.0, 0.1);
-    EXPECT_GT(toneShare(h.all, all, 1000.0), 0.8);
+    EXPECT_NEAR(all.seconds(), 1.0, 0.1) << gapsIn(h.all, all);
+    EXPECT_GT(toneShare(h.all, all, 1000.0), 0.8) << gapsIn(h.all, all);
     EXPECT_LT(toneShare(h.all, all, 1500.0), 0.05);
     EXPECT_NEAR(peakOf(h.all), 16384, 16384 * 0.1) << "played at another level than the file's";
 
@@ -302,8 +335,8 @@ TEST_F(RealSound, BeepIsOneShortToneThatFadesInAndOut) {
     const Loud all = loudPart(h.all);
     ASSERT_TRUE(all.any) << "nothing reached the sink";
     EXPECT_GT(all.seconds(), 0.12);
-    EXPECT_LT(all.seconds(), 0.2);
-    EXPECT_GT(toneShare(h.all, all, 880.0), 0.8);
+    EXPECT_LT(all.seconds(), 0.2) << gapsIn(h.all, all);
+    EXPECT_GT(toneShare(h.all, all, 880.0), 0.8) << gapsIn(h.all, all);
     EXPECT_GE(h.elapsed, 0.14);
     EXPECT_LT(h.elapsed, 0.15 + 2.0);
     EXPECT_GT(loudPart(h.atReturn).seconds(), all.seconds() - 0.04) << "returned before the beep had played";
@@ -333,15 +366,18 @@ TEST_P(Encodings, PlayForTheirLength) {
     const Encoding e = GetParam();
     const QString path = file("tone.wav");
     constexpr double kSeconds = 0.5;
-    ASSERT_TRUE(writeTone(path, e.subtype, e.channels, e.rate, kSeconds, 1000.0));
+    ASSERT_TRUE(writeTone(path, e.subtype, e.channels, e.rate, kSeconds, 1000.0, 0.1));
+    const double fileSeconds = secondsOf(path);
+    ASSERT_GE(fileSeconds, kSeconds + 0.1);
 
     const Heard h = hear([&] { player_->playSync(path); });
     const Loud all = loudPart(h.all);
     ASSERT_TRUE(all.any) << "nothing reached the sink";
-    EXPECT_NEAR(all.seconds(), kSeconds, 0.1);
-    EXPECT_GT(toneShare(h.all, all, 1000.0), 0.6) << "the tone arrived at another pitch";
-    EXPECT_GE(h.elapsed, kSeconds - 0.03);
-    EXPECT_LT(h.elapsed, kSeconds + 2.0);
+    EXPECT_NEAR(all.seconds(), kSeconds, 0.1) << gapsIn(h.all, all);
+    EXPECT_GT(toneShare(h.all, all, 1000.0), 0.6) << "the tone arrived at another pitch; " << gapsIn(h.all, all);
+    // The call lasts as long as the whole file, its silence included.
+    EXPECT_GE(h.elapsed, fileSeconds - 0.03);
+    EXPECT_LT(h.elapsed, fileSeconds + 2.0);
 }
 
 std::vector<Encoding> encodings() {

@@ -1,3 +1,5 @@
+// The monitor recorder: a record stream read on a thread of its own.
+
 #include "tests/support/recorder.h"
 
 #include <pulse/error.h>
@@ -16,9 +18,17 @@ MonitorRecorder::MonitorRecorder(const std::string& source, int pieceMs, int lou
     attr.maxlength = uint32_t(-1);
     attr.tlength = attr.prebuf = attr.minreq = uint32_t(-1);
     attr.fragsize = uint32_t(pa_usec_to_bytes(pa_usec_t(pieceMs) * 1000, &sampleFormat));
+    // A server whose main thread waits for a CPU refuses connections once
+    // its listening queue is full; that passes within moments, so a refused
+    // connection is tried again for a while.
     int err = 0;
-    stream_ = pa_simple_new(nullptr, "chimewick-test", PA_STREAM_RECORD, source.c_str(), "monitor", &sampleFormat,
-                            nullptr, &attr, &err);
+    const auto connectStart = Clock::now();
+    for (;;) {
+        stream_ = pa_simple_new(nullptr, "chimewick-test", PA_STREAM_RECORD, source.c_str(), "monitor", &sampleFormat,
+                                nullptr, &attr, &err);
+        if (stream_ || err != PA_ERR_CONNECTIONREFUSED || Clock::now() - connectStart > kConnectRetry) break;
+        usleep(20000);
+    }
     if (!stream_) {
         error_ = pa_strerror(err);
         return;

@@ -21,6 +21,9 @@ public:
     static constexpr int kRate = 44100;
     using Clock = std::chrono::steady_clock;
 
+    // How long a refused connection is tried again.
+    static constexpr std::chrono::seconds kConnectRetry{2};
+
     // Returns once the monitor delivers (at most 5 s), so nothing played
     // afterwards is missed.
     explicit MonitorRecorder(const std::string& source, int pieceMs = 10, int loudThreshold = 1000);
