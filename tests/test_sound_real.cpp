@@ -366,9 +366,12 @@ TEST_P(Encodings, PlayForTheirLength) {
     const Encoding e = GetParam();
     const QString path = file("tone.wav");
     constexpr double kSeconds = 0.5;
-    ASSERT_TRUE(writeTone(path, e.subtype, e.channels, e.rate, kSeconds, 1000.0, 0.1));
-    const double fileSeconds = secondsOf(path);
-    ASSERT_GE(fileSeconds, kSeconds + 0.1);
+    constexpr double kSilence = 0.1;
+    ASSERT_TRUE(writeTone(path, e.subtype, e.channels, e.rate, kSeconds, 1000.0, kSilence));
+    // What was written; an ADPCM file's last block may pad it further, and
+    // that padding is no part of the sound.
+    const double fileSeconds = kSeconds + kSilence;
+    ASSERT_GE(secondsOf(path), fileSeconds - 1.0 / e.rate);
 
     const Heard h = hear([&] { player_->playSync(path); });
     const Loud all = loudPart(h.all);

@@ -124,8 +124,11 @@ shot_in_first_play() {
 # Places on the board, from the play count box (the one pink control while no
 # alarm sounds): the turn-off button and the row's description box.
 pink_box() {  # prints X Y of the play count box in a screenshot, or nothing
-  convert "$1" -fill black +opaque '#FFC0C0' -fill white -opaque '#FFC0C0' -trim -format '%w %h %X %Y' info:- 2>/dev/null |
-    awk '$1 == 33 && $2 == 15 { sub(/^\+/, "", $3); sub(/^\+/, "", $4); print $3, $4 }'
+  # The box is the one patch of its pink 33 x 15 pixels large; the turn-off
+  # button beside it shows a few pixels of the same pink at its corners.
+  convert "$1" -fill black +opaque '#FFC0C0' -fill white -opaque '#FFC0C0' \
+    -define connected-components:verbose=true -connected-components 4 null: 2>/dev/null |
+    awk '$2 ~ /^33x15\+/ && $NF == "srgb(255,255,255)" { split($2, g, "+"); print g[2], g[3]; exit }'
 }
 row_band() {  # row_band FILE X Y: the first row's description box, from the play count box at X Y
   region "$1" 377 25 $(($2 + 16)) $(($3 - 418))
