@@ -34,17 +34,14 @@
 #include "store/modvariables.h"
 #include "tests/support/fakes.h"
 #include "tests/support/recorder.h"
+#include "tests/support/soundtest.h"
 
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
+using namespace testing_support;
 using Outcome = platform::PlayResult::Outcome;
 using Recorder = testing_support::MonitorRecorder;
 constexpr int kRecordRate = Recorder::kRate;
-
-double secondsSince(SteadyClock::time_point t) {
-    return std::chrono::duration<double>(SteadyClock::now() - t).count();
-}
 
 // Seconds of 10 ms pieces that hold sound (above -30 dBFS; an idle null
 // sink gives exact zeros).
@@ -55,27 +52,6 @@ double loudSeconds(const std::vector<int16_t>& s) {
         if (std::any_of(s.begin() + long(i), s.begin() + long(i + piece), [](int16_t v) { return std::abs(v) > 1000; }))
             ++loud;
     return double(loud) / 100.0;
-}
-
-// A tone with 5 ms fades, 16-bit mono at 44100 Hz unless told.
-bool writeTone(const QString& path, double seconds, double hz, int subtype = SF_FORMAT_PCM_16, int channels = 1,
-               int rate = 44100) {
-    SF_INFO info{};
-    info.samplerate = rate;
-    info.channels = channels;
-    info.format = SF_FORMAT_WAV | subtype;
-    SNDFILE* f = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
-    if (!f) return false;
-    const int frames = int(seconds * rate);
-    const int fade = rate / 200;
-    std::vector<float> data(static_cast<size_t>(frames) * size_t(channels));
-    for (int i = 0; i < frames; ++i) {
-        const double gain = std::min({1.0, double(i) / fade, double(frames - 1 - i) / fade});
-        const float v = float(0.5 * gain * std::sin(2.0 * std::numbers::pi * hz * i / rate));
-        for (int c = 0; c < channels; ++c) data[size_t(i) * size_t(channels) + size_t(c)] = v;
-    }
-    const bool ok = sf_writef_float(f, data.data(), frames) == frames;
-    return sf_close(f) == 0 && ok;
 }
 
 // Seconds from the first to the last loud sample.
@@ -98,62 +74,8 @@ QString writeBytes(const QString& path, const QByteArray& bytes) {
     return path;
 }
 
-// Sets an environment variable for the scope, then puts back what was there.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const QByteArray& value)
-        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
-        qputenv(name, value);
-    }
-    ~ScopedEnv() {
-        if (had_)
-            qputenv(name_, old_);
-        else
-            qunsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    bool had_;
-    QByteArray old_;
-};
-
-int pactl(const QStringList& args, QString* out = nullptr) {
-    QProcess p;
-    p.start(QStringLiteral("pactl"), args);
-    if (!p.waitForFinished(10000)) {
-        p.kill();
-        p.waitForFinished();
-        return -1;
-    }
-    if (out) *out = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError()).trimmed();
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-}
-
-class SoundPlay : public ::testing::Test {
+class SoundPlay : public testing_support::NullSinkTest {
 protected:
-    void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("PULSE_SERVER")) {
-            if (qgetenv("CHIMEWICK_NO_SOUND_SERVER") == "1") GTEST_SKIP() << "CHIMEWICK_NO_SOUND_SERVER=1";
-            FAIL() << "PULSE_SERVER is not set: run the tests through ./test, which starts a private sound server";
-        }
-        ASSERT_TRUE(dir_.isValid());
-        static int count = 0;
-        sink_ = QStringLiteral("chimewick_play_%1_%2").arg(getpid()).arg(++count);
-        QString out;
-        ASSERT_EQ(pactl({"load-module", "module-null-sink", "sink_name=" + sink_, "rate=44100", "norewinds=1"}, &out),
-                  0)
-            << "cannot add a null sink: " << out.toStdString();
-        module_ = out;
-        sinkEnv_.emplace("PULSE_SINK", sink_.toUtf8());
-    }
-    void TearDown() override {
-        sinkEnv_.reset();
-        if (!module_.isEmpty()) pactl({"unload-module", module_});
-    }
-    std::string monitor() const { return (sink_ + ".monitor").toStdString(); }
-    QString file(const QString& name) const { return dir_.filePath(name); }
-
     // Everything the sink played during the call and in the 400 ms after it.
     template <class Call>
     std::vector<int16_t> hear(Call call) {
@@ -165,12 +87,6 @@ protected:
         rec.stop();
         return rec.samples();
     }
-
-    std::unique_ptr<platform::SoundPlayer> player_ = platform::makePulseSoundPlayer();
-    QTemporaryDir dir_;
-    QString sink_;
-    QString module_;
-    std::optional<ScopedEnv> sinkEnv_;
 };
 
 TEST_F(SoundPlay, StopEndsALongPlayWithinHalfASecondAndTheWindowAnswersMeanwhile) {
@@ -295,7 +211,7 @@ TEST_F(SoundPlay, AnAdpcmFilePlaysForItsDeclaredLengthOnly) {
         for (int channels : {1, 2}) {
             SCOPED_TRACE(std::string(name) + (channels == 1 ? " mono" : " stereo"));
             const QString path = file("adpcm.wav");
-            ASSERT_TRUE(writeTone(path, 0.5, 1000.0, subtype, channels, 22050));
+            ASSERT_TRUE(writeTone(path, subtype, channels, 22050, 0.5, 1000.0));
             const auto heard = hear([&] { EXPECT_TRUE(player_->playSync(path).played()); });
             EXPECT_NEAR(loudSpan(heard), 0.5, 0.015);
         }

@@ -37,40 +37,17 @@
 #include "store/modvariables.h"
 #include "tests/support/fakes.h"
 #include "tests/support/recorder.h"
+#include "tests/support/soundtest.h"
 
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
+using namespace testing_support;
 constexpr int kRecordRate = 44100;
 // |sample| above this counts as sound: -30 dBFS, far above the silence of an
 // idle null sink (exact zeros) and far below the test tones.
 constexpr int kLoud = 1000;
 
 const QString kChime = QStringLiteral(CHIMEWICK_APP_DIR "/alarm.wav");
-
-double secondsSince(SteadyClock::time_point t) {
-    return std::chrono::duration<double>(SteadyClock::now() - t).count();
-}
-
-// Sets an environment variable for the scope, then puts back what was there.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const QByteArray& value)
-        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
-        qputenv(name, value);
-    }
-    ~ScopedEnv() {
-        if (had_)
-            qputenv(name_, old_);
-        else
-            qunsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    bool had_;
-    QByteArray old_;
-};
 
 using Recorder = testing_support::MonitorRecorder;
 
@@ -134,92 +111,8 @@ std::string gapsIn(const std::vector<int16_t>& s, const Loud& l) {
     return text.empty() ? std::string("no breaks in the sound") : "the sound broke off:" + text;
 }
 
-// Writes a tone (5 ms fades, amplitude 0.5) in the given WAV encoding, then
-// `silenceAfter` seconds of silence. The ADPCM encoders fill the last block
-// of a file with samples of the block before it, so a file of those
-// encodings holds only its tone when it ends in a block of silence.
-bool writeTone(const QString& path, int subtype, int channels, int rate, double seconds, double hz,
-               double silenceAfter = 0.0) {
-    SF_INFO info{};
-    info.samplerate = rate;
-    info.channels = channels;
-    info.format = SF_FORMAT_WAV | subtype;
-    if (!sf_format_check(&info)) return false;
-    SNDFILE* f = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
-    if (!f) return false;
-    const int toneFrames = int(seconds * rate);
-    const int frames = toneFrames + int(silenceAfter * rate);
-    const int fade = rate / 200;
-    std::vector<float> data(size_t(frames) * size_t(channels));
-    for (int i = 0; i < toneFrames; ++i) {
-        const double gain = std::min({1.0, double(i) / fade, double(toneFrames - 1 - i) / fade});
-        const float v = float(0.5 * gain * std::sin(2.0 * std::numbers::pi * hz * i / rate));
-        for (int c = 0; c < channels; ++c) data[size_t(i) * size_t(channels) + size_t(c)] = v;
-    }
-    const bool ok = sf_writef_float(f, data.data(), frames) == frames;
-    return sf_close(f) == 0 && ok;
-}
-
-// The length of a sound file as libsndfile decodes it.
-double secondsOf(const QString& path) {
-    SF_INFO info{};
-    SNDFILE* f = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
-    if (!f) return 0.0;
-    sf_close(f);
-    return info.samplerate > 0 ? double(info.frames) / info.samplerate : 0.0;
-}
-
-struct Pactl {
-    int code = -1;
-    QString out;
-};
-
-Pactl pactl(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral("pactl"), args);
-    Pactl r;
-    if (!p.waitForFinished(10000)) {
-        p.kill();
-        p.waitForFinished();
-        r.out = QStringLiteral("pactl did not finish");
-        return r;
-    }
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError()).trimmed();
-    return r;
-}
-
-// Tests that need the private server: they fail (not skip) when it is not
-// there, unless skipping was asked for explicitly.
-class RealSound : public ::testing::Test {
+class RealSound : public testing_support::NullSinkTest {
 protected:
-    void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("PULSE_SERVER")) {
-            if (qgetenv("CHIMEWICK_NO_SOUND_SERVER") == "1") GTEST_SKIP() << "CHIMEWICK_NO_SOUND_SERVER=1";
-            FAIL() << "PULSE_SERVER is not set: run the tests through ./test, which starts a private sound server "
-                      "(or set CHIMEWICK_NO_SOUND_SERVER=1 to skip the sound tests on purpose)";
-        }
-        ASSERT_TRUE(dir_.isValid());
-        // A sink of this test's own, so tests running side by side do not
-        // hear each other. Without rewinds: a sink that rewinds to mix a new
-        // stream in sooner replaces audio that its monitor has already
-        // delivered, so the monitor would miss the first milliseconds.
-        static int count = 0;
-        sink_ = QStringLiteral("chimewick_test_%1_%2").arg(getpid()).arg(++count);
-        const Pactl load =
-            pactl({"load-module", "module-null-sink", "sink_name=" + sink_, "rate=44100", "norewinds=1"});
-        ASSERT_EQ(load.code, 0) << "cannot add a null sink: " << load.out.toStdString();
-        module_ = load.out;
-        sinkEnv_.emplace("PULSE_SINK", sink_.toUtf8());
-    }
-    void TearDown() override {
-        sinkEnv_.reset();
-        if (!module_.isEmpty()) pactl({"unload-module", module_});
-    }
-
-    std::string monitor() const { return (sink_ + ".monitor").toStdString(); }
-    QString file(const QString& name) const { return dir_.filePath(name); }
-
     // What one call did: how long it took, what the sink played during the
     // call and what it played in all (the recording goes on a little after).
     struct Heard {
@@ -243,12 +136,6 @@ protected:
         h.all = rec.samples();
         return h;
     }
-
-    std::unique_ptr<platform::SoundPlayer> player_ = platform::makePulseSoundPlayer();
-    QTemporaryDir dir_;
-    QString sink_;
-    QString module_;
-    std::optional<ScopedEnv> sinkEnv_;
 };
 
 TEST_F(RealSound, PlaysAFileAndReturnsOnlyOnceItHasPlayed) {
