@@ -7,17 +7,8 @@ set -euo pipefail
 APP_DIR=$1
 BUILD_DIR=$2
 SRC_DIR=$(cd "$(dirname "$0")/.." && pwd)
-for tool in Xvfb xdotool xwininfo import convert sox pactl parec od; do
-  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup.sh installs it)"; exit 1; }
-done
-
-WORK=$(mktemp -d)
-XPID=""
-SHOTS="$BUILD_DIR/screenshots"
-mkdir -p "$SHOTS"
 source "$SRC_DIR/tests/support/alarm_trial.sh"
-source "$SRC_DIR/tests/support/xvfb.sh"
-trap 'end_trial $XPID' EXIT
+begin_trial Xvfb xdotool xwininfo import convert sox pactl parec od
 
 # One play per trip; the row made a 24-hour one (no date).
 make_program_folder "UPDATE tblprogramsetting SET intSoundAlarmTimes = 1;"

@@ -7,15 +7,8 @@ set -euo pipefail
 APP_DIR=$1
 BUILD_DIR=$2
 SRC_DIR=$(cd "$(dirname "$0")/.." && pwd)
-for tool in Xvfb xdotool xwininfo import convert sox pactl parec od sqlite3; do
-  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup.sh installs it)"; exit 1; }
-done
-
-WORK=$(mktemp -d)
-XPID=""
 source "$SRC_DIR/tests/support/alarm_trial.sh"
-source "$SRC_DIR/tests/support/xvfb.sh"
-trap 'end_trial $XPID' EXIT
+begin_trial Xvfb xdotool xwininfo import convert sox pactl parec od sqlite3
 
 # A fresh program folder: the project's schema and no rows.
 cp -r "$APP_DIR" "$WORK/app"

@@ -6,16 +6,9 @@ set -euo pipefail
 APP_DIR=$1
 BUILD_DIR=$2
 SRC_DIR=$(cd "$(dirname "$0")/.." && pwd)
-for tool in Xvfb xdotool xwininfo xprop import convert sox pactl parec od trayer openbox; do
-  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup.sh installs it)"; exit 1; }
-done
-
-WORK=$(mktemp -d)
-XPID=""; TRAYPID=""; WMPID=""
-SHOTS="$BUILD_DIR/screenshots"
-mkdir -p "$SHOTS"
 source "$SRC_DIR/tests/support/alarm_trial.sh"
-source "$SRC_DIR/tests/support/xvfb.sh"
+begin_trial Xvfb xdotool xwininfo xprop import convert sox pactl parec od trayer openbox
+TRAYPID=""; WMPID=""
 trap 'end_trial $TRAYPID $WMPID $XPID' EXIT
 
 # Popping up on, one play: nothing else yields between the popup and the play.

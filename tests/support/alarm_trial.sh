@@ -3,9 +3,25 @@
 # at 09:00 whose sound lasts 10 s, a null sink that records what is played, a
 # clock the script moves, and readers of screenshots.
 
-# The caller sets WORK, APP_DIR, BUILD_DIR and SRC_DIR, and ends with
-#   trap 'end_trial $XPID ...' EXIT
-# naming the processes it started itself.
+# The caller sets APP_DIR, BUILD_DIR and SRC_DIR and calls begin_trial first.
+
+# begin_trial TOOL...: checks that the tools are there, makes the trial's
+# folder WORK and the screenshots folder SHOTS, sources the private X
+# server's helpers, and has end_trial run at exit (a caller with more
+# processes to end sets its own trap after it).
+begin_trial() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup.sh installs it)"; exit 1; }
+  done
+  WORK=$(mktemp -d)
+  XPID=""
+  SHOTS="$BUILD_DIR/screenshots"
+  mkdir -p "$SHOTS"
+  # shellcheck source=tests/support/xvfb.sh
+  source "$SRC_DIR/tests/support/xvfb.sh"
+  trap 'end_trial $XPID' EXIT
+}
 
 fail() {
   echo "FAILED: $*"
