@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "platform/database.h"
@@ -86,7 +87,10 @@ public:
     ForeignLock(const QString& path, const char* begin) {
         if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
             throw std::runtime_error("cannot open the file a second time");
-        exec(begin);
+        // As any program would, this one waits out the locks the program under
+        // test takes for a moment, to begin its own and to let go of it.
+        sqlite3_busy_timeout(db_, 30000);
+        if (const std::string e = exec(begin); !e.empty()) throw std::runtime_error(e);
     }
     ~ForeignLock() {
         if (releaser_.joinable()) releaser_.join();
@@ -96,10 +100,18 @@ public:
     void release() {
         {
             std::lock_guard lock(mutex_);
-            if (sqlite3_get_autocommit(db_) == 0) exec("COMMIT");
+            if (sqlite3_get_autocommit(db_) == 0) {
+                const std::string e = exec("COMMIT");
+                if (!e.empty() && error_.empty()) error_ = e;
+            }
             released_ = true;
         }
         changed_.notify_all();
+    }
+    // Why letting go failed (from any thread), or empty.
+    std::string error() {
+        std::lock_guard lock(mutex_);
+        return error_;
     }
     bool released() {
         std::lock_guard lock(mutex_);
@@ -120,17 +132,19 @@ public:
     }
 
 private:
-    void exec(const char* sql) {
+    // The error of a statement, or empty.
+    std::string exec(const char* sql) {
         char* msg = nullptr;
         const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &msg);
         const std::string m = msg ? msg : "";
         sqlite3_free(msg);
-        if (rc != SQLITE_OK) throw std::runtime_error("foreign lock: " + m);
+        return rc == SQLITE_OK ? std::string() : "foreign lock, " + std::string(sql) + ": " + m;
     }
     sqlite3* db_ = nullptr;
     std::mutex mutex_;
     std::condition_variable changed_;
     bool released_ = false;
+    std::string error_;
     std::thread releaser_;
 };
 
@@ -187,6 +201,7 @@ TEST_F(BusyTest, ASaveThatCannotHaveTheFileChangesNothingShowsOneBoxAndTheProgra
         EXPECT_EQ(b.txtCWDetails[1]->text(), "typed while locked");  // no reload
         EXPECT_EQ(strCWTime[1], "09:00");
         held.release();
+        EXPECT_EQ(held.error(), "");
         EXPECT_EQ(storedDescriptions(), QStringList{"keep me"});
     }
     // Once the other program lets go, the same save goes through.
@@ -212,6 +227,7 @@ TEST_F(BusyTest, ALockHeldASecondLetsTheWholeSaveThroughNeverAPart) {
         held.holdForOnceWaitedFor(1000);
         board().cmdSave_Click();
         EXPECT_TRUE(held.released()) << "the save did not wait for the lock to go";
+        EXPECT_EQ(held.error(), "");
         EXPECT_TRUE(WaitWatch::instance().firstWait()) << "the save did not wait for the lock";
         EXPECT_TRUE(env->dialogs.shown.empty()) << env->dialogs.texts().join(" | ").toStdString();
         const QStringList stored = storedDescriptions();
